@@ -1,0 +1,67 @@
+// The text console: the screen model, the keyboard with its held scan code, the ConsoleInput
+// line buffer and PendingIoError, over one Device. The dialogue calls these procedures; they
+// are the only way to the screen and the keyboard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "console/Device.h"
+#include "console/Screen.h"
+
+namespace Console {
+
+// The line buffer behind ConsoleInput: the last typed line, ended by 13 10, and the read
+// position in it. Previous keeps the line before, for recall with 4 and 6.
+struct LineBuffer {
+  std::array<std::uint8_t, 128> Bytes{};
+  int Length = 0;      // bytes stored, the 13 10 included
+  int Position = 0;    // next byte to read; Position == Length: used up
+  std::array<std::uint8_t, 128> Previous{};
+  int PreviousLength = 0;  // characters of the previous line, without its 13 10
+};
+
+// Everything the console keeps between calls. Plain data over the device it draws on.
+struct TextConsole {
+  explicit TextConsole(Device& device) : Dev(&device) {}
+  Device* Dev;
+  Screen Grid;
+  int HeldScan = -1;         // scan code held by NextKey, -1 for none
+  LineBuffer ConsoleInput;
+  int PendingIoError = 0;    // 0 for none; while set, text reads and writes do nothing
+};
+
+// Thrown when the break key is acted on, after "^C" and CR LF are on the screen. The entry
+// point catches it, restores the terminal and ends with exit code 255.
+struct BreakExit {};
+inline constexpr int kBreakExitCode = 255;
+
+// Window, clearing, cursor and colours: these take effect even while an error is pending.
+void SetWindow(TextConsole& c, int left, int top, int right, int bottom);
+void ClearWindow(TextConsole& c);
+void MoveCursor(TextConsole& c, int column, int row);
+void SetForeground(TextConsole& c, int colour);
+void SetBackground(TextConsole& c, int colour);
+
+// One write statement on ConsoleOutput: draws the text and shows it before returning; does
+// nothing while an error is pending. Acts on a pressed break key at its end.
+void WriteText(TextConsole& c, std::string_view text);
+
+// A held scan code first; else waits for a key and returns its character, or 0 for a key
+// without one, holding its scan code. Acts on a pressed break key first.
+std::uint8_t NextKey(TextConsole& c);
+// Never waits: true if a scan code is held or a key waits.
+bool KeyWaiting(TextConsole& c);
+
+// Refills ConsoleInput with one typed line, echoing at the cursor in TextAttribute.
+void InputLine(TextConsole& c);
+// The next byte of ConsoleInput, refilling the buffer by InputLine when a read has used it
+// up; -1 while an error is pending. ConsumeInput steps past it.
+int PeekInput(TextConsole& c);
+void ConsumeInput(TextConsole& c);
+
+// Returns PendingIoError and sets it to 0.
+int TakeIoError(TextConsole& c);
+
+}  // namespace Console

@@ -1,0 +1,83 @@
+// PtySession: runs a program on a pseudo-terminal and reads its screen through a real terminal
+// emulator (libvterm, behind VtScreen), the way a user's terminal would show it. The end-to-end
+// tests drive the real binary with it: they send the bytes a terminal sends for a key and wait,
+// with a generous bound, for what they expect to appear.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TestSupport {
+
+// The path of a program built in this tree, e.g. BuiltProgram("src/dialogue/hearthledger").
+std::string BuiltProgram(std::string_view relativePath);
+
+class VtScreen;
+
+class PtySession {
+ public:
+  struct Options {
+    std::vector<std::string> Argv;          // Argv[0] is the program's path
+    std::vector<std::string> Env;           // "NAME=value", added to a small clean environment
+    int Columns = 80, Rows = 25;
+    std::string Term = "xterm-256color";
+  };
+
+  explicit PtySession(const Options& options);
+  ~PtySession();  // kills the program if it still runs
+
+  // Sends bytes as typed on the keyboard.
+  void Send(std::string_view bytes);
+
+  // Waits, reading the program's output into the emulator, until done() holds or the bound
+  // passes. Returns whether it held.
+  bool WaitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds bound = std::chrono::seconds(20));
+  // Waits until text stands at (column, row) of the screen (1-based, absolute).
+  bool WaitForText(int column, int row, std::string_view text,
+                   std::chrono::milliseconds bound = std::chrono::seconds(20));
+
+  // The screen as the emulator shows it now, 1-based absolute cells.
+  std::string Text(int column, int row, int length) const;  // ASCII; other glyphs as UTF-8
+  std::string Row(int row) const;                            // the whole row
+  // The PC attribute of a cell rebuilt from its colours: foreground, background and blink,
+  // with palette index 0 as black and 7 as light grey (0x70: black on light grey).
+  std::uint8_t Attribute(int column, int row) const;
+  int CursorColumn() const;
+  int CursorRow() const;
+
+  // Every byte the program has written so far.
+  const std::string& Output() const;
+
+  // Waits for the program to end; its exit code, 128 + signal for a death by signal, or -1
+  // if it did not end within the bound.
+  int WaitExit(std::chrono::milliseconds bound = std::chrono::seconds(20));
+
+  // The terminal's modes as the program left them (the slave side is kept open).
+  termios Modes() const;
+  // The modes when the session began, before the program ran.
+  const termios& InitialModes() const;
+
+  // Changes the terminal's size; the program gets SIGWINCH.
+  void Resize(int columns, int rows);
+
+  pid_t Pid() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> S;
+};
+
+// True when two termios settings agree in the fields a program changes: the flags and the
+// control characters.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace TestSupport
