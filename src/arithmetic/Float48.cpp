@@ -1,0 +1,2 @@
+// (to be written)
+#include "arithmetic/Float48.h"

@@ -1,0 +1,19 @@
+// The dialogue's long-lived values: the four loan values and the state of the key loop. One
+// instance lives for the whole run, owned by the entry point.
+#pragma once
+
+#include <cstdint>
+
+#include "arithmetic/LoanValues.h"
+
+namespace Dialogue {
+
+struct State {
+  Arithmetic::LoanValues Loan;       // all four 0 at start-up; the loop never resets them
+  std::uint8_t Mode = 0;             // quantity the key just handled asks for: 0 none, 1-4
+  std::uint8_t LastDetermined = 0;   // quantity of the last completed calculation; 0 after a report
+  std::uint8_t FieldRow = 0;         // work-window row (9, 11, 13, 15) of the field being read
+  std::uint8_t LastKey = ' ';        // last key code the loop read
+};
+
+}  // namespace Dialogue

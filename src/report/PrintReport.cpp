@@ -1,0 +1,2 @@
+// (to be written)
+#include "report/PrintReport.h"
