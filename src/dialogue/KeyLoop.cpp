@@ -1,2 +1,68 @@
-// (to be written)
+// Run: start-up, the key loop that pairs key codes and dispatches F1 to F4 and F10, and the
+// closing screen.
 #include "dialogue/KeyLoop.h"
+
+#include "dialogue/CalculationScreen.h"
+#include "dialogue/Screens.h"
+#include "report/PrintReport.h"
+
+namespace Dialogue {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBlank = ' ';
+// Second codes of the keys the loop acts on.
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kF2 = 60;
+constexpr std::uint8_t kF3 = 61;
+constexpr std::uint8_t kF4 = 62;
+
+// Clears the work window (in 0x07, cursor to its (1,1)), writes the heading of mode there
+// and makes mode the one to determine.
+void StartCalculation(Console::TextConsole& console, State& state, std::uint8_t mode) {
+  Console::ClearWindow(console);
+  Console::MoveCursor(console, 1, 1);
+  Console::WriteText(console, Heading(mode));
+  state.Mode = mode;
+}
+
+}  // namespace
+
+int Run(Console::TextConsole& console, Report::PrinterOutput& printer, State& state) {
+  state.Loan = Arithmetic::LoanValues{};
+  state.LastDetermined = kModeNone;
+  DrawTitleScreen(console);
+  state.LastKey = kBlank;
+  state.Mode = kModeNone;
+
+  while (state.LastKey != kEsc) {
+    state.LastKey = kBlank;
+    state.Mode = kModeNone;
+    state.LastKey = Console::NextKey(console);
+    if (state.LastKey == kEsc) break;
+
+    if (Console::KeyWaiting(console)) {
+      // Any first code followed by a waiting code forms a pair; the second is tested alone.
+      state.LastKey = Console::NextKey(console);
+      if (state.LastKey == kF10) {
+        if (Report::PrintReport(console, printer, state.Loan, state.LastDetermined)) {
+          state.LastDetermined = kModeNone;
+        }
+      }
+      if (state.LastKey == kF1) StartCalculation(console, state, kModePayment);
+      if (state.LastKey == kF2) StartCalculation(console, state, kModeLoanAmount);
+      if (state.LastKey == kF3) StartCalculation(console, state, kModeRate);
+      if (state.LastKey == kF4) StartCalculation(console, state, kModeYears);
+    }
+
+    if (state.Mode > kModeNone) RunCalculationScreen(console, state);
+    WriteContinuePrompt(console);
+  }
+
+  DrawClosingScreen(console);
+  return 0;
+}
+
+}  // namespace Dialogue

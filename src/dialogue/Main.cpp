@@ -1,2 +1,29 @@
-// The entry point of hearthledger (a placeholder until the dialogue lands).
-int main() { return 0; }
+// The entry point of hearthledger: checks that it runs on a usable terminal, sets up the
+// terminal and the printer channel, and hands over to the dialogue. Arguments are ignored.
+#include <cstdio>
+#include <string>
+
+#include "console/Console.h"
+#include "console/Terminal.h"
+#include "dialogue/KeyLoop.h"
+#include "dialogue/State.h"
+#include "report/PrinterOutput.h"
+
+int main() {
+  const std::string problem = Console::Terminal::Problem();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "hearthledger: %s\n", problem.c_str());
+    return 1;
+  }
+
+  // The terminal is restored by its destructor on every return below.
+  Console::Terminal terminal;
+  try {
+    Report::PrinterOutput printer(Report::PrinterPath());
+    Console::TextConsole console(terminal);
+    Dialogue::State state;
+    return Dialogue::Run(console, printer, state);
+  } catch (const Console::BreakExit&) {
+    return Console::kBreakExitCode;
+  }
+}
