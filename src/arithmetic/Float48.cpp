@@ -1,2 +1,70 @@
-// (to be written)
+// The conversions between Float80 and the 6-byte Float48, and Power, whose two arguments
+// pass through Float48.
 #include "arithmetic/Float48.h"
+
+#include "arithmetic/Float80Bits.h"
+
+namespace Arithmetic {
+
+namespace {
+
+constexpr int kFractionBits = 39;                // below the hidden leading 1
+constexpr int kDroppedBits = 64 - 1 - kFractionBits;  // 24 low significand bits
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+constexpr int kMinExponent = -128;  // 2^-128, the smallest magnitude kept
+constexpr int kMaxExponent = 126;   // below 2^127
+
+}  // namespace
+
+Float80 ToFloat80(Float48 v) {
+  if (v.Bytes[0] == 0) return 0;
+  std::uint64_t fraction = v.Bytes[5] & 0x7F;
+  for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | v.Bytes[i];
+  Float80Fields f;
+  f.Negative = (v.Bytes[5] & 0x80) != 0;
+  f.BiasedExponent = v.Bytes[0] - kFloat48Bias + kFloat80Bias;
+  f.Significand = kFloat80IntegerBit | (fraction << kDroppedBits);
+  return JoinFloat80(f);
+}
+
+Float48 ToFloat48(Float80 x) {
+  const Float80Fields f = SplitFloat80(x);
+  if (f.BiasedExponent == kFloat80MaxBiasedExponent) Raise(Fault::Overflow);  // inf, NaN
+  // Denormals (biased exponent 0) all lie far below 2^-128; so does zero.
+  if (f.BiasedExponent == 0) return Float48{};
+  // An integer bit of 0 under a non-zero exponent is no number the processor accepts.
+  if ((f.Significand & kFloat80IntegerBit) == 0) Raise(Fault::Overflow);
+  int exponent = f.BiasedExponent - kFloat80Bias;
+  if (exponent < kMinExponent) return Float48{};  // tested before any rounding
+
+  // Keep the top 40 bits; the 41st alone rounds, away from zero.
+  std::uint64_t kept = f.Significand >> kDroppedBits;
+  if ((f.Significand >> (kDroppedBits - 1)) & 1) ++kept;
+  if (kept >> (kFractionBits + 1)) {  // carry out of the 40 bits: 2^40 becomes 2^39
+    kept >>= 1;
+    ++exponent;
+  }
+  if (exponent > kMaxExponent) Raise(Fault::Overflow);
+
+  Float48 v;
+  v.Bytes[0] = static_cast<std::uint8_t>(exponent + kFloat48Bias);
+  std::uint64_t fraction = kept & kFractionMask;
+  for (int i = 1; i <= 5; ++i, fraction >>= 8) v.Bytes[i] = static_cast<std::uint8_t>(fraction & 0xFF);
+  if (f.Negative) v.Bytes[5] |= 0x80;
+  return v;
+}
+
+Result<Float48> TryToFloat48(Float80 x) {
+  try {
+    return {ToFloat48(x)};
+  } catch (const FaultError& e) {
+    return {Float48{}, e.Kind};
+  }
+}
+
+Float80 Power(Float48 x, Float48 y) {
+  const Float80 lnX = Ln(ToFloat80(x));
+  return Exp(Mul(ToFloat80(y), lnX));
+}
+
+}  // namespace Arithmetic

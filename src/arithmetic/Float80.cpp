@@ -1,2 +1,35 @@
-// (to be written)
+// Ln and Exp on Float80, with the faults that bound their domains.
 #include "arithmetic/Float80.h"
+
+#include <cmath>
+
+namespace Arithmetic {
+
+namespace {
+
+// ln 2 rounded to Float80; scaling it by a power of two is exact.
+constexpr Float80 kLn2 = 0.6931471805599453094172321214581765680755L;
+// Beyond 16384 ln 2 (about 11356.52) e^x leaves the Float80 range, and e^-x its normal range.
+constexpr Float80 kExpOverflowLimit = 16384 * kLn2;
+// From 32768 ln 2 (about 22713.05) on, the argument is out of the exponential's reach.
+constexpr Float80 kExpInvalidLimit = 32768 * kLn2;
+
+}  // namespace
+
+Float80 Ln(Float80 x) {
+  if (!(x > 0)) Raise(Fault::InvalidOperation);  // also a NaN
+  if (std::isinf(x)) Raise(Fault::Overflow);
+  return std::log(x);
+}
+
+Float80 Exp(Float80 x) {
+  if (std::isnan(x)) Raise(Fault::InvalidOperation);
+  const Float80 magnitude = std::fabs(x);
+  if (magnitude >= kExpInvalidLimit) Raise(Fault::InvalidOperation);
+  if (magnitude > kExpOverflowLimit) Raise(Fault::Overflow);
+  const Float80 r = std::exp(x);
+  if (!std::isfinite(r)) Raise(Fault::Overflow);
+  return r;
+}
+
+}  // namespace Arithmetic
