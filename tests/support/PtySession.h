@@ -53,6 +53,9 @@ class PtySession {
   std::uint8_t Attribute(int column, int row) const;
   int CursorColumn() const;
   int CursorRow() const;
+  // Whether the program left the cursor shown, and how many bells it has rung.
+  bool CursorVisible() const;
+  int Bells() const;
 
   // Every byte the program has written so far.
   const std::string& Output() const;
