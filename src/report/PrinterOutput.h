@@ -2,6 +2,7 @@
 // line, ended by CR LF, in one write as soon as the line is complete.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,14 @@ std::string PrinterPath();
 
 class PrinterOutput {
  public:
+  static constexpr std::chrono::milliseconds kDefaultWaitBound{5000};
+
   // Opens the path for writing without truncating it (a regular file is created if missing
   // and appended to; a terminal device is put in raw mode). Sends nothing. A failure is kept
-  // for the next report to tell, never shown at start-up.
-  explicit PrinterOutput(std::string path);
+  // for the next report to tell, never shown at start-up. waitBound is how long one line may
+  // wait for the device to take it; tests give a shorter one.
+  explicit PrinterOutput(std::string path,
+                         std::chrono::milliseconds waitBound = kDefaultWaitBound);
   ~PrinterOutput();
   PrinterOutput(const PrinterOutput&) = delete;
   PrinterOutput& operator=(const PrinterOutput&) = delete;
@@ -33,6 +38,7 @@ class PrinterOutput {
 
  private:
   std::string DevicePath;
+  std::chrono::milliseconds WaitBound;
   std::string LastProblem;
   int Fd = -1;
   bool Failed = false;

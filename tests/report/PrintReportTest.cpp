@@ -1,0 +1,140 @@
+// PrintReport over the printer channel and the console model: the bytes that reach a file,
+// the line a failing report stops at, and the message the screen shows for a failure.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/Console.h"
+#include "console/ScriptedConsole.h"
+#include "report/PrintReport.h"
+#include "report/ReportFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::ReadFixture;
+using TestSupport::ReadWhole;
+using TestSupport::ScratchFolder;
+
+// The work window (7,7)-(74,24): its row 7 is screen row 13, its column 5 screen column 11.
+constexpr int kMessageScreenRow = 13;
+constexpr int kMessageScreenColumn = 11;
+constexpr int kWindowRight = 74;
+
+struct ReportScreen {
+  ReportScreen() {
+    Console::SetWindow(Con, 7, 7, kWindowRight, 24);
+    Console::SetForeground(Con, 0);
+    Console::SetBackground(Con, 7);  // 0x70, as the dialogue often leaves it
+  }
+  std::string Text(int column, int row, int length) const {
+    std::string text;
+    for (int c = column; c < column + length; ++c) text += static_cast<char>(Con.Grid.At(c, row).Char);
+    return text;
+  }
+  bool AllAttr(int column, int row, int length, std::uint8_t attr) const {
+    for (int c = column; c < column + length; ++c) {
+      if (Con.Grid.At(c, row).Attr != attr) return false;
+    }
+    return true;
+  }
+  Console::ScriptedConsole Device;
+  Console::TextConsole Con{Device};
+};
+
+Arithmetic::LoanValues AfterF3() {
+  Arithmetic::LoanValues v;
+  v.Payment = 699.21L;
+  v.LoanAmount = 100000;
+  v.AnnualRate = 7.499973L;
+  v.Years = 30;
+  return v;
+}
+
+// A report after F3 marks the rate line with " %"; the report straight after it (the
+// dialogue has cleared LastDetermined) is plain with "%". Both are appended to what the file
+// held, and nothing else is sent.
+TEST(PrintReport, TwoReportsAfterF3ReachTheFileExactly) {
+  ScratchFolder dir;
+  const std::string path = dir / "lpt1.txt";
+  { std::ofstream(path, std::ios::binary) << "earlier run\r\n"; }
+  ReportScreen screen;
+  Report::PrinterOutput printer(path);
+  EXPECT_TRUE(Report::PrintReport(screen.Con, printer, AfterF3(), 3));
+  EXPECT_TRUE(Report::PrintReport(screen.Con, printer, AfterF3(), 0));
+  EXPECT_EQ(ReadWhole(path), "earlier run\r\n" + ReadFixture("after-f3-twice.txt"));
+}
+
+// The message stands at work-window (5,7) in 0x07, cut at the window's right edge, and leaves
+// the console's own error alone. A later report that goes out whole blanks it.
+TEST(PrintReport, FailureMessageIsCutToTheWindowAndGoesOnSuccess) {
+  ScratchFolder dir;
+  const std::filesystem::path folder = dir / ("spool-" + std::string(60, 'q'));
+  const std::string path = folder / "lpt1";
+  ReportScreen screen;
+  Report::PrinterOutput printer(path);
+
+  EXPECT_FALSE(Report::PrintReport(screen.Con, printer, AfterF3(), 0));
+  const std::string message = "Printer not ready: " + path + ": No such file or directory";
+  const int room = kWindowRight - kMessageScreenColumn + 1;  // 64
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room), message.substr(0, room));
+  EXPECT_TRUE(screen.AllAttr(kMessageScreenColumn, kMessageScreenRow, room, 0x07));
+  EXPECT_EQ(screen.Text(7, kMessageScreenRow, 4), "    ");
+  EXPECT_EQ(screen.Text(7, kMessageScreenRow + 1, 68), std::string(68, ' '));  // nothing wrapped
+  EXPECT_EQ(screen.Con.PendingIoError, 0);
+
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(Report::PrintReport(screen.Con, printer, AfterF3(), 0));
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room), std::string(room, ' '));
+  EXPECT_EQ(ReadWhole(path).size(), ReadFixture("before-input.txt").size());
+}
+
+// Bytes waiting in a pipe, read without waiting.
+std::string Drain(int reader) {
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+  return got;
+}
+
+// A pipe that has room for lines 1 to 17 only: the report stops at line 18, sends nothing
+// after it and does not send it again; the next report, once there is room, starts afresh
+// from line 1.
+TEST(PrintReport, StopsAtTheFailingLineAndTheNextStartsFromLineOne) {
+  ScratchFolder dir;
+  const std::string path = dir / "spool";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+
+  const std::string report = ReadFixture("before-input.txt");
+  std::size_t seventeenLines = 0;
+  for (int line = 0; line < 17; ++line) seventeenLines = report.find("\r\n", seventeenLines) + 2;
+  const std::string filler(4096 - seventeenLines - 10, '#');  // line 18 needs 65 bytes
+  {
+    const int other = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_EQ(::write(other, filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    ::close(other);
+  }
+
+  ReportScreen screen;
+  Report::PrinterOutput printer(path, 100ms);
+  EXPECT_FALSE(Report::PrintReport(screen.Con, printer, {}, 0));
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, 64),
+            ("Printer not ready: " + path + ": the printer does not take data").substr(0, 64));
+  EXPECT_TRUE(Drain(reader) == filler + report.substr(0, seventeenLines));
+
+  EXPECT_TRUE(Report::PrintReport(screen.Con, printer, {}, 0));
+  EXPECT_TRUE(Drain(reader) == report);
+  ::close(reader);
+}
+
+}  // namespace

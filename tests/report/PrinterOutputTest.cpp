@@ -1,0 +1,186 @@
+// The printer channel on real files, pipes and a pseudo-terminal: where "LPT1" points, what
+// opening sends, partial writes, the wait bound, a reader that goes away, and raw mode.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "report/PrinterOutput.h"
+#include "report/ReportFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::ReadWhole;
+using TestSupport::ScratchFolder;
+
+TEST(PrinterPath, EnvironmentOrFirstParallelPort) {
+  struct Case {
+    std::optional<std::string> Setting;  // nullopt: not set at all
+    std::string Path;
+  };
+  const Case cases[] = {
+      {std::nullopt, "/dev/lp0"},
+      {"", "/dev/lp0"},
+      {"/tmp/a printer;rm -rf x", "/tmp/a printer;rm -rf x"},  // a path, never a command
+  };
+  for (const Case& c : cases) {
+    if (c.Setting) {
+      ::setenv("HEARTHLEDGER_LPT1", c.Setting->c_str(), 1);
+    } else {
+      ::unsetenv("HEARTHLEDGER_LPT1");
+    }
+    EXPECT_EQ(Report::PrinterPath(), c.Path);
+  }
+  ::unsetenv("HEARTHLEDGER_LPT1");
+}
+
+// Opening neither truncates nor writes; each run's lines are appended after the last one's.
+TEST(PrinterOutput, OpeningSendsNothingAndLinesAreAppended) {
+  ScratchFolder dir;
+  const std::string path = dir / "lpt1.txt";
+  {
+    Report::PrinterOutput first(path);
+    EXPECT_TRUE(first.Ready());
+    EXPECT_EQ(ReadWhole(path), "");  // created, empty
+    EXPECT_TRUE(first.WriteLine("earlier run"));
+  }
+  Report::PrinterOutput second(path);
+  EXPECT_EQ(ReadWhole(path), "earlier run\r\n");
+  EXPECT_TRUE(second.WriteLine(""));
+  EXPECT_TRUE(second.WriteLine("next"));
+  EXPECT_EQ(ReadWhole(path), "earlier run\r\n\r\nnext\r\n");
+}
+
+// A line far bigger than a pipe holds goes out in several partial writes, each waiting for the
+// reader to make room, and arrives whole and in order.
+TEST(PrinterOutput, PartialWritesContinueWithTheRest) {
+  ScratchFolder dir;
+  const std::string path = dir / "spool";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+
+  std::string line(300000, 'x');
+  line[0] = 'a';
+  line.back() = 'z';
+  std::string received;
+  std::thread drain([&] {
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+  });
+  {
+    Report::PrinterOutput printer(path);
+    EXPECT_TRUE(printer.WriteLine(line)) << printer.Problem();
+  }  // closing the writer ends the reader's loop even if the write failed
+  drain.join();
+  ::close(reader);
+  EXPECT_TRUE(received == line + "\r\n") << received.size() << " bytes received";
+}
+
+// A reader that never reads: once the pipe is full, the line fails after the wait bound.
+TEST(PrinterOutput, DeviceThatTakesNothingFailsAfterTheBound) {
+  ScratchFolder dir;
+  const std::string path = dir / "stalled";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);
+
+  constexpr auto kBound = 200ms;
+  Report::PrinterOutput printer(path, kBound);
+  const std::string line(1000, 'x');
+  bool failed = false;
+  for (int i = 0; i < 20 && !failed; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    failed = !printer.WriteLine(line);
+    if (failed) {
+      const auto waited = std::chrono::steady_clock::now() - start;
+      EXPECT_GE(waited, kBound);
+      EXPECT_LT(waited, 4s);  // the given bound, not the default of 5 s
+    }
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(printer.Problem(), path + ": the printer does not take data");
+  ::close(reader);
+}
+
+// A reader that went away gives "Broken pipe", and the program neither dies of SIGPIPE nor
+// finds its signal mask, its SIGPIPE handling or a pending SIGPIPE changed.
+TEST(PrinterOutput, ReaderGoneGivesBrokenPipeAndLeavesSigpipeAlone) {
+  ScratchFolder dir;
+  const std::string path = dir / "spool";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Report::PrinterOutput printer(path);
+  ASSERT_TRUE(printer.Ready());
+  ::close(reader);
+
+  sigset_t maskBefore;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
+  EXPECT_FALSE(printer.WriteLine("lost"));
+  EXPECT_EQ(printer.Problem(), path + ": Broken pipe");
+
+  sigset_t maskAfter;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &maskAfter);
+  EXPECT_EQ(sigismember(&maskAfter, SIGPIPE), sigismember(&maskBefore, SIGPIPE));
+  sigset_t pending;
+  ::sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+  struct sigaction action {};
+  ::sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
+
+// Bytes from the master side of a pseudo-terminal, waiting at most bound for want of them.
+std::string ReadMaster(int master, std::size_t want, std::chrono::milliseconds bound) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (got.size() < want && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) got.append(buffer, n);
+  }
+  return got;
+}
+
+// A serial printer's line is made raw: CR LF reach the device as sent (a cooked line would
+// turn LF into CR LF), and opening sends nothing.
+TEST(PrinterOutput, TerminalDeviceIsMadeRaw) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+
+  Report::PrinterOutput printer(slave);
+  ASSERT_TRUE(printer.Ready()) << printer.Problem();
+  EXPECT_EQ(ReadMaster(master, 1, 100ms), "");
+
+  const int probe = ::open(slave.c_str(), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(probe, 0);
+  termios modes{};
+  ASSERT_EQ(::tcgetattr(probe, &modes), 0);
+  EXPECT_EQ(modes.c_oflag & OPOST, 0u);
+  ::close(probe);
+
+  EXPECT_TRUE(printer.WriteLine("A\nB"));
+  EXPECT_EQ(ReadMaster(master, 5, 5s), "A\nB\r\n");
+  ::close(master);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Helpers shared by the report tests: the expected report bytes kept in fixtures/, and a
+// scratch folder that is removed again when the test ends.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// ReadFixture("after-f1.txt") gives the exact bytes of tests/report/fixtures/after-f1.txt,
+// CR LF line ends included.
+inline std::string ReadFixture(std::string_view name) {
+  const std::filesystem::path path =
+      std::filesystem::path(HEARTHLEDGER_REPORT_FIXTURES) / std::string(name);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "missing fixture " << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole content of a file, "" if it cannot be read.
+inline std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh, empty folder under the system's temporary folder, removed with all it holds when
+// the value goes away.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "hearthledger-report-XXXXXX").string();
+    Path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    EXPECT_FALSE(Path.empty()) << "mkdtemp failed";
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path operator/(std::string_view name) const { return Path / name; }
+
+  std::filesystem::path Path;
+};
+
+}  // namespace TestSupport
