@@ -1,2 +1,153 @@
-// (to be written)
+// The interest rate as F3 determines it: the Newton iteration first, and where it faults,
+// runs past its pass bound or stops away from the root, a bracketing search for the root of
+// the same residual on the monthly rate.
+//
+// For a positive number of months n the annuity factor falls strictly from +infinity (monthly
+// rate near -1) to 0 (rate towards infinity), so a rate exists, and only one, exactly when
+// LoanAmount / Payment is positive. A negative Years is taken as the same equation read
+// backwards (payments that accumulate to -LoanAmount): the residual is still monotone in the
+// rate, so a sign change is sought on both sides of 0 where the residual can be evaluated,
+// and where there is none no rate exists.
+#include <cmath>
+
+#include "arithmetic/RateResidual.h"
 #include "arithmetic/SolveRate.h"
+
+namespace Arithmetic {
+namespace {
+
+constexpr int kMaxPasses = 10000;
+
+// The iteration's result is accepted where the residual at its final iterate is at most this
+// fraction of LoanAmount / Payment. A converged iteration leaves far less (about 1e-11 for the
+// 2601-pass solve); one that stops near -0.999 leaves an annuity factor of 1e400 and more.
+constexpr Float80 kAcceptance = 1e-7L;
+
+constexpr Float80 kFirstStepUp = 0.01L;  // the upward walk: 0.01, 0.02, 0.04, ... a month
+constexpr int kWalkSteps = 140;          // 0.01 x 2^140 is beyond the 2^127 a base can hold
+
+// A residual evaluated where the arithmetic allows: Faulted where it does not.
+struct Sample {
+  Float80 Residual = 0;
+  bool Faulted = false;
+};
+
+Sample SampleAt(const LoanValues& v, Float80 p) {
+  try {
+    return Sample{RateResidualAt(v, p), false};
+  } catch (const FaultError&) {
+    return Sample{0, true};
+  }
+}
+
+// Whether the iteration's final monthly rate p leaves a residual close to 0.
+bool CloseToRoot(const LoanValues& v, Float80 p) {
+  const Sample s = SampleAt(v, p);
+  return !s.Faulted && std::fabs(s.Residual) <= kAcceptance * std::fabs(v.LoanAmount / v.Payment);
+}
+
+// An interval with the residual of sign Sign at Near and of the other sign, 0 or a fault at
+// Far. Near and Far may lie either way round.
+struct Bracket {
+  Float80 Near = 0;
+  Float80 Far = 0;
+  int Sign = 0;
+};
+
+int SignOf(Float80 x) { return (x > 0) - (x < 0); }
+
+// The k-th point of a walk from 0: 0.01 x 2^(k-1) upward, -1 + 2^-k downward (exact, and
+// reaching -1, where the base is 0 and the residual faults, at k = 65).
+Float80 WalkPoint(bool upward, int k) {
+  return upward ? std::ldexp(kFirstStepUp, k - 1) : -1 + std::ldexp(Float80{1}, -k);
+}
+
+// Walks from 0 (residual r0, not 0) along one side until the residual changes sign. A fault
+// ends the walk: with acceptFault the fault point closes the bracket (where the root is known
+// to lie on this side, a fault only comes beyond it), without it the walk finds nothing.
+bool Walk(const LoanValues& v, Float80 r0, bool upward, bool acceptFault, Bracket& out) {
+  const int sign = SignOf(r0);
+  Float80 near = 0;
+  for (int k = 1; k <= kWalkSteps; ++k) {
+    const Float80 p = WalkPoint(upward, k);
+    const Sample s = SampleAt(v, p);
+    if (s.Faulted && !acceptFault) return false;
+    if (s.Faulted || SignOf(s.Residual) != sign) {
+      out = Bracket{near, p, sign};
+      return true;
+    }
+    near = p;
+  }
+  return false;
+}
+
+// Bisects the bracket down to neighbouring Float80 values (or a residual of exactly 0), a
+// faulting midpoint counting as the far side. Gives the end with the smaller residual, or
+// NoRate where the residual changes from finite to a fault rather than across 0.
+Result<Float80> Bisect(const LoanValues& v, Bracket b) {
+  Float80 nearResidual = SampleAt(v, b.Near).Residual;
+  Sample far = SampleAt(v, b.Far);
+  for (;;) {
+    const Float80 mid = b.Near + (b.Far - b.Near) / 2;
+    if (mid == b.Near || mid == b.Far) break;
+    const Sample s = SampleAt(v, mid);
+    if (!s.Faulted && s.Residual == 0) return {mid};
+    if (!s.Faulted && SignOf(s.Residual) == b.Sign) {
+      b.Near = mid;
+      nearResidual = s.Residual;
+    } else {
+      b.Far = mid;
+      far = s;
+    }
+  }
+  if (far.Faulted) return {0, Fault::NoRate};
+  return {std::fabs(far.Residual) < std::fabs(nearResidual) ? b.Far : b.Near};
+}
+
+// The root of the residual on the monthly rate, by the walk and bisection above. With no
+// months there is no residual to search: the iteration has already met the division by zero
+// that says so, and its fault is given back.
+Result<Float80> SearchRate(const LoanValues& v, Fault newton) {
+  try {
+    const Float80 n = ToFloat80(ToFloat48(Mul(v.Years, 12)));
+    if (n == 0) return {0, newton != Fault::None ? newton : Fault::NoRate};
+    const Float80 ratio = Div(v.LoanAmount, v.Payment);
+    if (n > 0 && ratio <= 0) return {0, Fault::NoRate};
+    const Float80 r0 = RateResidualAt(v, 0);
+    if (r0 == 0) return {0};
+    Bracket b;
+    if (n > 0) {
+      // The residual falls with the rate: the root lies above 0 exactly when r0 > 0.
+      if (!Walk(v, r0, r0 > 0, true, b)) return {0, Fault::NoRate};
+    } else if (!Walk(v, r0, true, false, b) && !Walk(v, r0, false, false, b)) {
+      return {0, Fault::NoRate};
+    }
+    return Bisect(v, b);
+  } catch (const FaultError& fault) {
+    return {0, fault.Kind};
+  }
+}
+
+}  // namespace
+
+Fault DetermineRate(LoanValues& v, RateStatistics* stats) {
+  LoanValues trial = v;
+  Float80 lastIterate = 0;
+  const Fault newton = SolveRate(
+      trial, stats, [&lastIterate](const RatePass& pass) { lastIterate = pass.NextRate; },
+      kMaxPasses);
+  if (newton == Fault::None && CloseToRoot(v, lastIterate)) {
+    v.AnnualRate = trial.AnnualRate;
+    return Fault::None;
+  }
+  const Result<Float80> monthly = SearchRate(v, newton);
+  if (!monthly) return monthly.Error;
+  try {
+    v.AnnualRate = Mul(Mul(monthly.Value, 100), 12);
+  } catch (const FaultError& fault) {
+    return fault.Kind;
+  }
+  return Fault::None;
+}
+
+}  // namespace Arithmetic
