@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kDigitCount = 18;
 constexpr int kScientificFromExponent = 36;
-constexpr Float80 kTenTo17 = 1e17L;  // exact
 constexpr Float80 kTenTo18 = 1e18L;  // exact
 constexpr int kLargestFinitePowerOfTen = 4932;
 
@@ -47,16 +46,15 @@ Float80 ScaleByPowerOfTen(Float80 magnitude, int n) {
 DigitString MakeDigitString(Float80 magnitude, const Float80Fields& fields) {
   DigitString d;
   if (magnitude == 0) return d;
-  // 19728 / 65536 ~ log10(2), a little below it: E is floor(log10 |x|) or one less.
+  // 19728 / 65536 ~ log10(2), a little below it: E estimates floor(log10 |x|). From |x| >= 1
+  // on it is exact or one too small; below 2^-680 it can be one too large, and the string
+  // then starts with a zero (such values show as zero at any ordinary number of places).
   d.Exponent = FloorDiv(BinaryExponent(fields) * 19728, 65536);
   Float80 s = std::nearbyint(ScaleByPowerOfTen(magnitude, 17 - d.Exponent));
+  // The estimate was one too small (or |x| just below 10^(E+1) rounded up). |x| is below
+  // 2^(e2+1), which is below 2.4 x 10^(E+1), so s / 10 is well below 10^18: one correction.
   if (s >= kTenTo18) {
     s = std::nearbyint(s / 10);
-    ++d.Exponent;
-  }
-  // s / 10 can itself round up to 10^18: its 18 digits are then 1 and 17 zeros.
-  if (s >= kTenTo18) {
-    s = kTenTo17;
     ++d.Exponent;
   }
   auto n = static_cast<std::uint64_t>(s);
