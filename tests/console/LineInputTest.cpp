@@ -89,7 +89,8 @@ TEST(InputLine, EditingKeys) {
     EXPECT_EQ(console.ConsoleInput.Bytes[console.ConsoleInput.Length - 2], 13) << c.Name;
     EXPECT_EQ(console.ConsoleInput.Bytes[console.ConsoleInput.Length - 1], 10) << c.Name;
     EXPECT_EQ(console.ConsoleInput.Position, 0) << c.Name;
-    EXPECT_EQ(ScreenText(console.Grid, 51, 15, static_cast<int>(c.Shown.size())), c.Shown) << c.Name;
+    const int shownLength = static_cast<int>(c.Shown.size());
+    EXPECT_EQ(ScreenText(console.Grid, 51, 15, shownLength), c.Shown) << c.Name;
     EXPECT_EQ(console.Grid.At(50, 15).Char, ' ') << c.Name << ": echo left the field";
     EXPECT_EQ(console.HeldScan, -1) << c.Name;
     EXPECT_EQ(keys.KeysLeft(), 0u) << c.Name;

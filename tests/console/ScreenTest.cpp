@@ -25,7 +25,9 @@ Screen MarkedScreen() {
 
 TEST(SetWindow, AcceptsCornersOnTheScreenAndHomesTheCursor) {
   struct Case { int Left, Top, Right, Bottom; };
-  const Case cases[] = {{1, 1, 80, 25}, {7, 7, 74, 24}, {3, 6, 78, 24}, {5, 5, 5, 5}, {80, 25, 80, 25}};
+  const Case cases[] = {
+      {1, 1, 80, 25}, {7, 7, 74, 24}, {3, 6, 78, 24}, {5, 5, 5, 5}, {80, 25, 80, 25},
+  };
   for (const Case& c : cases) {
     Screen s;
     Console::MoveCursor(s, 40, 12);
@@ -147,7 +149,11 @@ TEST(SetForeground, NormalAndReverseSequencesGiveTheirAttributesFromAnyStart) {
 
 TEST(DrawText, ControlBytesMoveTheCursorWithoutDrawing) {
   // In the work window (7,7)-(74,24); the cursor starts at absolute (Column, Row).
-  struct Case { const char* Name; const char* Text; int Column, Row, WantColumn, WantRow, WantBells; };
+  struct Case {
+    const char* Name;
+    const char* Text;
+    int Column, Row, WantColumn, WantRow, WantBells;
+  };
   const Case cases[] = {
       {"bell", "\a", 30, 10, 30, 10, 1},
       {"two bells", "\a\a", 30, 10, 30, 10, 2},

@@ -7,7 +7,9 @@ namespace TestSupport {
 
 namespace {
 
-char Printable(std::uint8_t byte) { return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?'; }
+char Printable(std::uint8_t byte) {
+  return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?';
+}
 
 std::string Hex(std::uint8_t byte) {
   char text[3];
