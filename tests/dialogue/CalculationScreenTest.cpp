@@ -1,0 +1,160 @@
+// The calculation screens: layout, echoes, results, "computing", values carried from one
+// line into later fields and calculations, and the scrolling of the work window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/DialogueSession.h"
+#include "support/ScreenDump.h"
+
+namespace {
+
+using TestSupport::DialogueSession;
+using End = DialogueSession::End;
+
+// Runs F1 with 100000, 7.5 and 30 typed one per line, up to the wait for the next key.
+void RunPaymentExample(DialogueSession& s) {
+  s.Press(TestSupport::kF1).Type("100000\r7.5\r30\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+}
+
+TEST(CalculationScreen, PaymentExampleTextsPositionsAndAttributes) {
+  DialogueSession s;
+  RunPaymentExample(s);
+  EXPECT_EQ(s.Work(1, 1, 50), "Determine -> Monthly Payment (escrow not included)");
+  EXPECT_EQ(s.WorkAttribute(1, 1, 68), 0x07);
+  const struct {
+    int Row;
+    const char* Label;
+  } labels[] = {{9, "Payment per month:"}, {11, "Loan amount:"},
+                {13, "Interest rate per year:"}, {15, "Number of years:"}};
+  for (const auto& l : labels) {
+    const std::string label = l.Label;
+    EXPECT_EQ(s.Work(15, l.Row, 29), label + std::string(29 - label.size(), ' '));
+    EXPECT_EQ(s.WorkAttribute(15, l.Row, 29), 0x07);
+  }
+  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
+  EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
+  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
+  EXPECT_EQ(s.Work(1, 9, 13), "Calculated ->");
+  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+  EXPECT_EQ(s.WorkAttribute(44, 11, 13), 0x70);  // "$", the number and the rest of the box
+  EXPECT_EQ(s.WorkAttribute(45, 13, 12), 0x70);
+  EXPECT_EQ(s.WorkAttribute(45, 15, 17), 0x70);  // the suffix runs past the box
+  EXPECT_EQ(s.WorkAttribute(1, 9, 13), 0x70);
+  EXPECT_EQ(s.WorkAttribute(44, 9, 13), 0x70);
+  EXPECT_EQ(s.WorkAttribute(14, 9, 30), 0x07);  // between "Calculated ->" and the "$"
+  EXPECT_EQ(s.Work(5, 5, 30), "Enter Function Key to Continue");
+  EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07);
+  EXPECT_EQ(s.State.LastDetermined, 1);
+}
+
+TEST(CalculationScreen, PaymentExampleGoldenScreen) {
+  DialogueSession s;
+  RunPaymentExample(s);
+  if (TestSupport::UpdatingGoldens()) TestSupport::WriteGolden("payment.ref", s.Dump());
+  EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("payment.ref"));
+}
+
+// The given values are always read in the order payment, loan amount, rate, years.
+TEST(CalculationScreen, EachModeReadsTheOtherThreeAndShowsItsResult) {
+  struct Case {
+    Console::Key Key;
+    const char* Typed;
+    int Row, Column;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {TestSupport::kF1, "200000 6 30", 9, 44, "$   1199.10"},
+      {TestSupport::kF2, "1000 8 15", 11, 44, "$ 104640.59"},
+      {TestSupport::kF3, "500 20000 4", 13, 45, "      9.24 %"},
+      {TestSupport::kF3, "699.21 100000 30", 13, 45, "      7.50 %"},
+      {TestSupport::kF4, "699.21 100000 7.5", 15, 45, "     30.00  years"},
+      {TestSupport::kF4, "-100 100000 7.5", 15, 45, "    -26.50  years"},
+      {TestSupport::kF1, "100000 0 30", 9, 44, "$    277.78"},
+  };
+  for (const Case& c : cases) {
+    DialogueSession s;
+    s.Press(c.Key).Type(c.Typed).Type("\r");
+    ASSERT_EQ(s.Run(), End::KeysRanOut) << c.Typed;
+    EXPECT_EQ(s.Work(1, c.Row, 13), "Calculated ->") << c.Typed;
+    EXPECT_EQ(s.Work(c.Column, c.Row, static_cast<int>(std::string(c.Shown).size())), c.Shown)
+        << c.Typed;
+    EXPECT_EQ(s.State.LastDetermined, c.Key.Scan - 58) << c.Typed;
+    EXPECT_EQ(s.Work(1, 17, 68), std::string(68, ' ')) << c.Typed;
+  }
+}
+
+// "computing" blinks in the rate's box before the solver starts; the result covers it.
+TEST(CalculationScreen, RateShowsComputingFirst) {
+  DialogueSession s;
+  bool seen = false;
+  s.Device.OnShow = [&](const Console::Screen& screen) {
+    if (TestSupport::ScreenText(screen, 51, 19, 9) == "computing" &&
+        TestSupport::UniformAttribute(screen, 51, 19, 9) == 0xF0 &&
+        TestSupport::ScreenText(screen, 50, 15, 11) == "$    500.00")
+      seen = true;
+  };
+  s.Press(TestSupport::kF3).Type("500 20000 4\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(s.Work(45, 13, 12), "      9.24 %");
+  EXPECT_EQ(s.WorkAttribute(45, 13, 12), 0x70);
+}
+
+// A text longer than the width of 10 widens the field and pushes the suffix right.
+TEST(CalculationScreen, ALongValuePushesItsSuffixRight) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 1e10 1\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.Work(45, 13, 16), "10000000000.00 %");
+  EXPECT_EQ(s.WorkAttribute(45, 13, 16), 0x70);
+  EXPECT_EQ(s.Work(44, 9, 17), "$833333333333.33 ");
+}
+
+// What one line leaves unread feeds the next fields, even the first field of the next
+// calculation, without new typing.
+TEST(CalculationScreen, ALineFeedsLaterFieldsAndTheNextCalculation) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 7.5 30 699.21\r");
+  s.Press(TestSupport::kF4).Type("100000 7.5\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
+  EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
+  EXPECT_EQ(s.Work(1, 15, 13), "Calculated ->");
+  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
+  EXPECT_EQ(s.State.LastDetermined, 4);
+  EXPECT_EQ(s.Device.PromptShows, 2);
+}
+
+// Enter alone on the bottom row scrolls the work window: the screen moves up while the
+// values are still written at their fixed rows.
+TEST(CalculationScreen, EmptyLinesScrollTheWorkWindow) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  // From row 15: three Enters reach row 18, the fourth and the Enter after 30 scroll twice.
+  EXPECT_EQ(s.Work(15, 13, 16), "Number of years:");
+  EXPECT_EQ(s.Work(15, 7, 18), "Payment per month:");
+  EXPECT_EQ(s.Work(1, 1, 68), std::string(68, ' '));  // the heading has scrolled away
+  EXPECT_EQ(s.Work(1, 17, 2), "30");
+  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
+  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+}
+
+// An error pending when the calculation starts suppresses the texts until the first field
+// takes it: that field shows "Invalid" once and then reads normally.
+TEST(CalculationScreen, AFailedWriteIsTakenByTheNextField) {
+  DialogueSession s;
+  s.Device.FailShow = 2;  // the heading's write statement (the first is the begin prompt)
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.Work(15, 9, 18), std::string(18, ' '));  // the labels were not written
+  EXPECT_EQ(s.Work(60, 11, 7), "       ");
+  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
+  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+  EXPECT_EQ(s.State.LastDetermined, 1);
+}
+
+}  // namespace

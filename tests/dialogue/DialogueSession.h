@@ -1,0 +1,81 @@
+// DialogueSession: one run of the dialogue on a scripted console, for the dialogue's tests.
+// Keys are queued first; Run then plays them until Esc ends the program, the keys run out or
+// the break key is acted on, and the screen, the state and the printed bytes are read after.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "console/ScriptedConsole.h"
+#include "dialogue/State.h"
+#include "report/PrinterOutput.h"
+
+namespace TestSupport {
+
+// Second codes of the function keys, as the keyboard delivers them after a 0.
+inline constexpr Console::Key kF1{0, 59}, kF2{0, 60}, kF3{0, 61}, kF4{0, 62}, kF5{0, 63},
+    kF10{0, 68};
+
+// A Device over a ScriptedConsole that lets a test watch every screen shown, make one Show
+// fail, and supply keys of its own once the script is used up.
+class WatchedConsole final : public Console::Device {
+ public:
+  Console::ScriptedConsole Script;
+  std::function<void(const Console::Screen&)> OnShow;  // called for every Show
+  int FailShow = 0;        // the Show with this number (from 1) reports a failure; 0: none
+  int Shows = 0;
+  int PromptShows = 0;     // Shows just after the continue prompt was written
+  // Asked for one key when the script is used up; returns false to end the script.
+  std::function<bool(Console::Key&)> MoreKeys;
+
+  bool WaitKey(Console::Key& key) override;
+  bool KeyReady() override { return Script.KeyReady(); }
+  bool BreakPressed() override { return Script.BreakPressed(); }
+  void DiscardKeys() override { Script.DiscardKeys(); }
+  bool Show(const Console::Screen& screen) override;
+};
+
+class DialogueSession {
+ public:
+  enum class End { Closed, KeysRanOut, Break };
+
+  // printerPath empty: a fresh temporary regular file, removed afterwards.
+  explicit DialogueSession(std::string printerPath = "");
+  ~DialogueSession();
+  DialogueSession(const DialogueSession&) = delete;
+  DialogueSession& operator=(const DialogueSession&) = delete;
+
+  DialogueSession& Type(std::string_view bytes) { Device.Script.Type(bytes); return *this; }
+  DialogueSession& Press(Console::Key key) { Device.Script.Press(key); return *this; }
+
+  // Plays the queued keys through Dialogue::Run; ExitCode is Run's result after Closed.
+  End Run();
+  int ExitCode = -1;
+
+  // Work-window text and attributes: work (c, r) is screen (c + 6, r + 6).
+  std::string Work(int column, int row, int length) const;
+  int WorkAttribute(int column, int row, int length) const;  // -1 if the cells differ
+  std::string Screen(int column, int row, int length) const;  // absolute cells
+  std::string Dump() const;
+  // Everything written to the printer file so far.
+  std::string Printed() const;
+
+  WatchedConsole Device;
+  Console::TextConsole Console{Device};
+  std::string PrinterPath;
+  bool OwnsPrinterFile;
+  Report::PrinterOutput Printer;
+  Dialogue::State State;
+};
+
+// The text of a golden screen under tests/dialogue/golden/, or "" if it is missing. With
+// HEARTHLEDGER_UPDATE_GOLDEN set in the environment the tests write them afresh instead
+// (each new file is then read through by eye before it is committed).
+std::string ReadGolden(std::string_view name);
+void WriteGolden(std::string_view name, const std::string& text);
+bool UpdatingGoldens();
+
+}  // namespace TestSupport

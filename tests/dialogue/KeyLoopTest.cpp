@@ -1,0 +1,239 @@
+// The title screen, the key loop's pairing of key codes, the closing screen and
+// LastDetermined, on the scripted console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogue/DialogueSession.h"
+#include "support/ScreenDump.h"
+#include "report/PrintReport.h"
+
+namespace {
+
+using TestSupport::DialogueSession;
+using End = DialogueSession::End;
+
+constexpr const char* kBeginPrompt = "Press Function Key to Begin";
+constexpr const char* kContinuePrompt = "Enter Function Key to Continue";
+
+// The report's bytes for these values, as the printer file should hold them.
+std::string ReportBytes(const Arithmetic::LoanValues& v, std::uint8_t lastDetermined) {
+  std::string bytes;
+  for (const std::string& line : Report::ReportLines(v, lastDetermined)) bytes += line + "\r\n";
+  return bytes;
+}
+
+TEST(TitleScreen, BannerHintsPanelAndPrompt) {
+  DialogueSession s;
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  const Console::Screen& g = s.Console.Grid;
+
+  const char* banner[] = {
+      "**************************-------------------------***************************",
+      "** F1  Monthly Payment **| The Hearthledgerplanner |**************************",
+      "** F2  Loan Amount     **|           by            |**************************",
+      "** F3  Interest Rate   **|   Wendalquistmorrowby   |**************************",
+      "** F4  Years of Loan   ***-------------------------***************************",
+  };
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(s.Screen(1, row, 80), std::string(" ") + banner[row - 1] + " ") << "row " << row;
+    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 80), 0x70) << "row " << row;
+  }
+  EXPECT_EQ(s.Screen(27, 3, 1), "|");
+  EXPECT_EQ(s.Screen(53, 3, 1), "|");
+
+  EXPECT_EQ(s.Screen(25, 25, 11), "Esc to quit");
+  EXPECT_EQ(s.Screen(45, 25, 12), "F10 to print");
+  EXPECT_EQ(TestSupport::UniformAttribute(g, 1, 25, 80), 0x70);
+
+  // The black panel (3,6)-(78,24) inside a light-grey frame.
+  for (int row = 6; row <= 24; ++row) {
+    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 2), 0x70) << "row " << row;
+    EXPECT_EQ(TestSupport::UniformAttribute(g, 3, row, 76), 0x07) << "row " << row;
+    EXPECT_EQ(TestSupport::UniformAttribute(g, 79, row, 2), 0x70) << "row " << row;
+  }
+  EXPECT_EQ(s.Work(1, 1, 27), kBeginPrompt);
+  EXPECT_EQ(s.Screen(7, 7, 27), kBeginPrompt);
+  EXPECT_EQ(s.Work(28, 1, 41), std::string(41, ' '));
+
+  const Console::Window& w = g.Win;
+  EXPECT_EQ((std::vector<int>{w.Left, w.Top, w.Right, w.Bottom}), (std::vector<int>{7, 7, 74, 24}));
+  EXPECT_EQ(g.TextAttribute, 0x07);
+  EXPECT_EQ(s.Device.PromptShows, 0);
+}
+
+// The closing screen alone on a black screen, the cursor at (1,24).
+void ExpectClosingScreen(const DialogueSession& s) {
+  struct Placed {
+    int Column, Row;
+    std::string Text;
+  };
+  const Placed lines[] = {
+      {15, 8, "Thanks for using my program, I hope it was useful."},
+      {11, 10, "Contributions and Suggestions are very welcome.  Send to:"},
+      {29, 15, "Wendalquistmorrowby"},
+      {27, 17, "123 Ledger Lane"},
+      {27, 19, "Hearthton, XX 00000"},
+  };
+  std::vector<std::string> expected(25, std::string(80, ' '));
+  for (const Placed& p : lines) expected[p.Row - 1].replace(p.Column - 1, p.Text.size(), p.Text);
+  const Console::Screen& g = s.Console.Grid;
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(s.Screen(1, row, 80), expected[row - 1]) << "row " << row;
+    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 80), 0x07) << "row " << row;
+  }
+  EXPECT_EQ(g.Column, 1);
+  EXPECT_EQ(g.Row, 24);
+}
+
+TEST(ClosingScreen, EscOnTheTitleScreenEndsAtOnceWithoutAPrompt) {
+  DialogueSession s;
+  s.Type("\x1b");
+  ASSERT_EQ(s.Run(), End::Closed);
+  EXPECT_EQ(s.ExitCode, 0);
+  EXPECT_EQ(s.Device.PromptShows, 0);
+  ExpectClosingScreen(s);
+}
+
+TEST(ClosingScreen, EscAfterACalculationClearsEverything) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r\x1b");
+  ASSERT_EQ(s.Run(), End::Closed);
+  EXPECT_EQ(s.ExitCode, 0);
+  EXPECT_EQ(s.Device.PromptShows, 1);
+  ExpectClosingScreen(s);
+}
+
+// A second code of 27 ends the loop too, but only after the pass's continue prompt.
+TEST(KeyLoop, SecondCodeEscEndsAfterThePrompt) {
+  const std::vector<std::vector<Console::Key>> cases = {
+      {{'x', 0}, {27, 0}},  // a letter and Esc typed ahead
+      {{0, 27}},            // a key without a character whose scan code is 27
+  };
+  for (const auto& keys : cases) {
+    DialogueSession s;
+    for (const Console::Key& k : keys) s.Press(k);
+    ASSERT_EQ(s.Run(), End::Closed);
+    EXPECT_EQ(s.ExitCode, 0);
+    EXPECT_EQ(s.Device.PromptShows, 1);
+    ExpectClosingScreen(s);
+  }
+}
+
+// The first code of a pass is looked at only for Esc: whatever it is, a waiting code pairs
+// with it and is the one compared with the key table.
+TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
+  struct Case {
+    std::vector<Console::Key> Keys;
+    const char* Heading;  // nullptr: no calculation, the title screen stays
+    bool Printed;
+  };
+  const Case cases[] = {
+      {{{0, 59}}, "Determine -> Monthly Payment (escrow not included)", false},
+      {{{'x', 0}, {';', 0}}, "Determine -> Monthly Payment (escrow not included)", false},
+      {{{13, 0}, {'<', 0}}, "Determine -> Loan Amount (total)", false},
+      {{{'a', 0}, {'=', 0}}, "Determine -> Yearly Interest Rate", false},
+      {{{'9', 0}, {'>', 0}}, "Determine -> Number of Years of Loan - typically 15 or 30", false},
+      {{{'z', 0}, {'D', 0}}, nullptr, true},
+      {{{0, 68}}, nullptr, true},
+      {{{0, 63}}, nullptr, false},        // F5
+      {{{0, 133}}, nullptr, false},       // F11
+      {{{'x', 0}, {'?', 0}}, nullptr, false},
+      {{{'x', 0}, {'x', 0}}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    DialogueSession s;
+    for (const Console::Key& k : c.Keys) s.Press(k);
+    ASSERT_EQ(s.Run(), End::KeysRanOut);
+    const std::string name = c.Heading ? c.Heading : "no calculation";
+    if (c.Heading) {
+      EXPECT_EQ(s.Work(1, 1, 68), std::string(c.Heading) + std::string(68 - std::string(c.Heading).size(), ' '));
+      EXPECT_EQ(s.Work(15, 9, 18), "Payment per month:") << name;
+      EXPECT_EQ(s.Device.PromptShows, 0) << name;  // still waiting in the first field
+    } else {
+      EXPECT_EQ(s.Work(1, 1, 27), kBeginPrompt) << name;
+      EXPECT_EQ(s.Work(5, 5, 30), kContinuePrompt) << name;
+      EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07) << name;
+      EXPECT_EQ(s.Device.PromptShows, 1) << name;
+      EXPECT_EQ(s.State.Mode, 0) << name;
+    }
+    EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, 0) : "") << name;
+  }
+}
+
+// The letter pairs with F1's 0; F1's 59 is then read alone by the next pass.
+TEST(KeyLoop, LetterBeforeF1GivesTwoPromptsAndNoCalculation) {
+  DialogueSession s;
+  s.Type("x").Press(TestSupport::kF1);
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.Device.PromptShows, 2);
+  EXPECT_EQ(s.Work(1, 1, 27), kBeginPrompt);
+  EXPECT_EQ(s.Work(15, 9, 18), std::string(18, ' '));
+}
+
+// Keys outside the table on a finished calculation screen change nothing but rewrite the
+// prompt in place.
+TEST(KeyLoop, OtherKeysLeaveAFinishedScreenAsItWas) {
+  DialogueSession before;
+  before.Press(TestSupport::kF1).Type("100000 7.5 30\r");
+  ASSERT_EQ(before.Run(), End::KeysRanOut);
+
+  DialogueSession after;
+  after.Press(TestSupport::kF1).Type("100000 7.5 30\r").Type("q").Press(TestSupport::kF5).Type("7");
+  ASSERT_EQ(after.Run(), End::KeysRanOut);
+  EXPECT_EQ(after.Dump(), before.Dump());
+  // Typed ahead, "q" pairs with F5's 0 and F5's 63 with "7": two passes after the first.
+  EXPECT_EQ(after.Device.PromptShows, 3);
+}
+
+// A new F1 clears the work window and offers none of the values on display as a default.
+TEST(KeyLoop, F1AgainStartsAFreshScreen) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r").Press(TestSupport::kF1);
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  for (int row : {9, 11, 13, 15}) {
+    EXPECT_EQ(s.Work(1, row, 13), std::string(13, ' ')) << "row " << row;
+    EXPECT_EQ(s.Work(44, row, 25), std::string(25, ' ')) << "row " << row;
+    EXPECT_EQ(s.WorkAttribute(45, row, 12), 0x70) << "row " << row;
+  }
+  EXPECT_EQ(s.Work(5, 5, 30), std::string(30, ' '));
+  EXPECT_EQ(s.State.LastDetermined, 1);  // starting a calculation does not change it
+}
+
+TEST(LastDetermined, TheLatestCompletedCalculationIsMarked) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r");
+  s.Press(TestSupport::kF3).Type("699.21 100000 30\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.State.LastDetermined, 3);
+  EXPECT_EQ(s.Work(1, 13, 13), "Calculated ->");
+  EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
+}
+
+TEST(LastDetermined, F10PrintsTheMarkAndClearsIt) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r");
+  s.Press(TestSupport::kF3).Type("699.21 100000 30\r");
+  s.Press(TestSupport::kF10).Press(TestSupport::kF10);
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.State.LastDetermined, 0);
+  EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, 3) + ReportBytes(s.State.Loan, 0));
+  EXPECT_EQ(s.Device.PromptShows, 4);
+  EXPECT_EQ(s.Work(1, 13, 13), "Calculated ->");  // the screen stays as it was
+}
+
+// A printer that cannot be opened: the report tells the user, the mark stays for the next
+// attempt, and no error is left for the field entry.
+TEST(LastDetermined, APrinterFailureKeepsTheMark) {
+  DialogueSession s("/nonexistent-directory/lp0");
+  s.Press(TestSupport::kF1).Type("100000 7.5 30\r").Press(TestSupport::kF10);
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.State.LastDetermined, 1);
+  EXPECT_EQ(s.Console.PendingIoError, 0);
+  EXPECT_EQ(s.Work(5, 7, 19), "Printer not ready: ");
+  EXPECT_EQ(s.Work(5, 5, 30), kContinuePrompt);
+  EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07);
+}
+
+}  // namespace
