@@ -76,12 +76,14 @@ TEST(PrinterOutput, PartialWritesContinueWithTheRest) {
   line[0] = 'a';
   line.back() = 'z';
   std::string received;
-  std::thread drain([&] {
-    char buffer[8192];
-    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-  });
+  std::thread drain;
   {
+    // The writer opens first: a pipe read with no writer at all would end at once.
     Report::PrinterOutput printer(path);
+    drain = std::thread([&] {
+      char buffer[8192];
+      for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    });
     EXPECT_TRUE(printer.WriteLine(line)) << printer.Problem();
   }  // closing the writer ends the reader's loop even if the write failed
   drain.join();
