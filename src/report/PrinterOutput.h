@@ -28,7 +28,7 @@ class PrinterOutput {
   // Before a report: opens the device again if it is not open or its last write failed.
   // False if it still cannot be opened (Problem() says why).
   bool Ready();
-  // Sends text and CR LF in one write, waiting at most about 5 seconds for the device to
+  // Sends text and CR LF in one write, waiting at most the wait bound (5 s) for the device to
   // take it. False, with Problem() set, on a failure or a write that takes nothing.
   bool WriteLine(std::string_view text);
   // "/dev/lp0: No such file or directory": the path and the system's reason for the last
