@@ -1,2 +1,431 @@
-// (to be written)
+// The real terminal: its modes, the signals that can end or stop the program, the wait for
+// keys, and the size check. Everything lives in one file-level state because the signal
+// handlers need it; there is one terminal per process. Handlers only write a byte to the
+// self-pipe, set a flag, or restore the terminal and re-raise; all drawing happens here in
+// normal code.
 #include "console/Terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+
+#include "console/KeyDecoder.h"
+#include "console/Renderer.h"
+
+namespace Console {
+
+namespace {
+
+// How long the rest of a key's sequence may take after its first byte (an ESC alone is Esc
+// once this passes), and how long a terminal asked to resize itself may take to do so.
+constexpr int kSequenceWaitMs = 50;
+constexpr int kResizeWaitMs = 150;
+
+constexpr char kPipeBreak = 'I';
+constexpr char kPipeResize = 'W';
+constexpr char kPipeContinue = 'C';
+
+// The reset every exit sends: attributes off, cursor shown, autowrap on; the prompt's place
+// follows.
+constexpr char kReset[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct ExitBuffer {
+  char Bytes[64];
+  int Length;
+};
+
+// What the signal handlers and RestoreTerminal read: plain data, written before they can
+// run or as whole sig_atomic_t values.
+struct SignalShared {
+  termios Saved{};                       // the modes the terminal had before the program
+  volatile sig_atomic_t Active = 0;      // our modes are in force: restoring has work to do
+  volatile sig_atomic_t Break = 0;       // Ctrl-C was pressed
+  int Pipe[2] = {-1, -1};                // self-pipe: handlers write, the key wait reads
+  ExitBuffer Exit[2]{};                  // the exit sequence, double-buffered
+  volatile sig_atomic_t ExitIndex = 0;   // which of Exit the restore sends
+};
+SignalShared Shared;
+
+// What only normal code touches.
+struct TerminalState {
+  bool Utf8 = false;
+  int Columns = 80, Rows = 25;
+  bool TooSmall = false;
+  bool AskedResize = false;
+  bool MessageShown = false;   // the "too small" message is what the terminal shows
+  PaintState Painted;
+  Screen Latest;               // the last screen handed to Show
+  std::string Input;           // bytes read and not yet decoded into keys
+  std::deque<Key> Keys;
+  struct sigaction Old[NSIG]{};
+  bool Installed[NSIG]{};
+  std::terminate_handler OldTerminate = nullptr;
+};
+TerminalState T;
+
+void WriteToPipe(char byte) {
+  if (Shared.Pipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t n = write(Shared.Pipe[1], &byte, 1);
+  }
+}
+
+// Writes all of bytes to the terminal, through EINTR and partial writes. Safe in a handler.
+bool WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else if (!(n < 0 && errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteAll(const std::string& bytes) { return WriteAll(bytes.data(), bytes.size()); }
+
+void OnBreak(int) {
+  const int saved = errno;
+  Shared.Break = 1;
+  WriteToPipe(kPipeBreak);
+  errno = saved;
+}
+
+void OnResize(int) {
+  const int saved = errno;
+  WriteToPipe(kPipeResize);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  const int saved = errno;
+  WriteToPipe(kPipeContinue);
+  errno = saved;
+}
+
+void OnFatal(int sig) {
+  RestoreTerminal();
+  // SA_RESETHAND has put back the default action: raised again, it ends the process once
+  // this handler returns (a crash re-runs the faulting instruction and ends the same way).
+  raise(sig);
+}
+
+void OnStop(int);
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(sig, &action, T.Installed[sig] ? nullptr : &T.Old[sig]) == 0) T.Installed[sig] = true;
+}
+
+// Ctrl-Z: the terminal goes back to the user's modes, the process stops; SIGCONT tells the
+// key wait to take the terminal again and redraw.
+void OnStop(int) {
+  const int saved = errno;
+  RestoreTerminal();
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  sigaction(SIGTSTP, &defaults, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  struct sigaction again {};
+  again.sa_handler = OnStop;
+  again.sa_flags = SA_RESTART;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  errno = saved;
+}
+
+void OnTerminate() {
+  RestoreTerminal();
+  if (T.OldTerminate != nullptr) T.OldTerminate();
+  std::abort();
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+// Raw input with signals kept: no echo, no line editing, CR not turned into LF, Ctrl-S and
+// Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
+void EnterMode() {
+  termios raw = Shared.Saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  Shared.Active = 1;
+  WriteAll("\x1b[?7l", 5);
+}
+
+// Prepares the exit sequence for the screen as painted, so that a handler only has to send
+// it: the reset, then the cursor to the start of the row below the last one in use
+// (scrolling when that row is past the terminal's bottom).
+void UpdateExitSequence() {
+  std::string bytes = kReset;
+  if (T.MessageShown) {
+    bytes += "\r\n";
+  } else {
+    const int row = RowAfterLastUsed(T.Painted.Shown);
+    if (row <= T.Rows) {
+      bytes += CursorTo(1, row);
+    } else {
+      bytes += CursorTo(1, T.Rows) + "\r\n";
+    }
+  }
+  const int next = 1 - Shared.ExitIndex;
+  std::memcpy(Shared.Exit[next].Bytes, bytes.data(), bytes.size());
+  Shared.Exit[next].Length = static_cast<int>(bytes.size());
+  Shared.ExitIndex = next;
+}
+
+void ReadSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    T.Columns = size.ws_col;
+    T.Rows = size.ws_row;
+  }
+  T.TooSmall = T.Columns < kColumns || T.Rows < kRows;
+}
+
+void ShowTooSmall() {
+  std::string text = "\x1b[0m\x1b[?7h\x1b[2J\x1b[H";
+  text += "Hearthledger needs a terminal of 80 columns by 25 rows.\r\n";
+  text += "This one has " + std::to_string(T.Columns) + " columns by " + std::to_string(T.Rows) +
+          " rows: please make it larger (Ctrl-C ends the program).";
+  WriteAll(text);
+  T.MessageShown = true;
+  T.Painted.Whole = true;
+  UpdateExitSequence();
+}
+
+bool Repaint() {
+  T.MessageShown = false;
+  const bool written = WriteAll(Paint(T.Painted, T.Latest, T.Utf8));
+  UpdateExitSequence();
+  return written;
+}
+
+// After a resize (or on taking the terminal back): the whole screen again from the grid,
+// or the message when it no longer fits.
+void Refit() {
+  ReadSize();
+  T.Painted.Whole = true;
+  if (T.TooSmall) {
+    ShowTooSmall();
+  } else {
+    Repaint();
+  }
+}
+
+// Acts on what the signal handlers have noted; never waits.
+void ServiceSignals() {
+  char bytes[64];
+  bool resized = false;
+  bool continued = false;
+  for (;;) {
+    const ssize_t n = read(Shared.Pipe[0], bytes, sizeof bytes);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      resized |= bytes[i] == kPipeResize;
+      continued |= bytes[i] == kPipeContinue;
+    }
+  }
+  if (continued && !Shared.Active) EnterMode();
+  if (resized || continued) Refit();
+}
+
+void DecodeInput(bool final) {
+  while (!T.Input.empty()) {
+    const Decoded d = DecodeKey(T.Input, T.Utf8, final);
+    if (d.What == Decoded::Outcome::NeedMore) break;
+    if (d.What == Decoded::Outcome::Got) T.Keys.push_back(d.Got);
+    T.Input.erase(0, static_cast<std::size_t>(d.Used));
+  }
+}
+
+// Reads what stdin has; false when the terminal is gone.
+bool ReadInput() {
+  char bytes[256];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    if (!T.TooSmall) T.Input.append(bytes, static_cast<std::size_t>(n));
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+// One wait in poll() on the keyboard and the self-pipe, up to timeoutMs (-1: no bound).
+// Returns false when the bound passed with nothing to read.
+bool WaitOnce(int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {Shared.Pipe[0], POLLIN, 0}};
+  const int r = poll(fds, 2, timeoutMs);
+  if (r == 0) return false;
+  if (r < 0) return true;  // EINTR: a handler has written to the pipe
+  if (fds[1].revents & POLLIN) ServiceSignals();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    // A terminal that has gone away ends the run as the break key does.
+    if (!ReadInput()) Shared.Break = 1;
+  }
+  return true;
+}
+
+// Waits, ignoring keys, until the terminal is large enough or the break key is pressed.
+void WaitUntilFits() {
+  while (T.TooSmall && !Shared.Break) WaitOnce(-1);
+}
+
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+}  // namespace
+
+void RestoreTerminal() noexcept {
+  if (!Shared.Active) return;
+  Shared.Active = 0;
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  const ExitBuffer& exit = Shared.Exit[Shared.ExitIndex];
+  WriteAll(exit.Bytes, static_cast<std::size_t>(exit.Length));
+  tcsetattr(STDIN_FILENO, TCSANOW, &Shared.Saved);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+std::string Terminal::Problem() {
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal's kind is unknown";
+  if (std::strcmp(term, "dumb") == 0) return "the terminal (TERM=dumb) cannot place the cursor";
+  return {};
+}
+
+Terminal::Terminal() {
+  T = TerminalState{};
+  T.Utf8 = LocaleIsUtf8();
+  Shared.Break = 0;
+  std::memcpy(Shared.Exit[0].Bytes, kReset, sizeof kReset - 1);
+  Shared.Exit[0].Length = sizeof kReset - 1;
+  Shared.ExitIndex = 0;
+  if (pipe2(Shared.Pipe, O_NONBLOCK | O_CLOEXEC) != 0) Shared.Pipe[0] = Shared.Pipe[1] = -1;
+  if (tcgetattr(STDIN_FILENO, &Shared.Saved) != 0) return;
+
+  Install(SIGINT, OnBreak, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  for (const int sig : kFatalSignals) {
+    // A handler someone else has set (the arithmetic's, say) is left in place.
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    if (current.sa_handler == SIG_DFL) Install(sig, OnFatal, SA_RESETHAND);
+  }
+  T.OldTerminate = std::set_terminate(OnTerminate);
+  static const bool registered = std::atexit(RestoreAtExit) == 0;
+  (void)registered;
+
+  EnterMode();
+  ReadSize();
+  if (T.TooSmall) {
+    WriteAll(std::string("\x1b[8;25;80t"));  // some terminals obey this; the rest ignore it
+    T.AskedResize = true;
+  }
+}
+
+Terminal::~Terminal() {
+  RestoreTerminal();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (T.Installed[sig]) sigaction(sig, &T.Old[sig], nullptr);
+  }
+  std::set_terminate(T.OldTerminate);
+  for (int& fd : Shared.Pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+bool Terminal::WaitKey(Key& key) {
+  for (;;) {
+    if (Shared.Break) return false;
+    if (!T.Keys.empty()) {
+      key = T.Keys.front();
+      T.Keys.pop_front();
+      return true;
+    }
+    // Bytes of an unfinished sequence wait a short while for the rest, then are decoded as
+    // they stand (an ESC alone is Esc).
+    if (!WaitOnce(T.Input.empty() ? -1 : kSequenceWaitMs)) DecodeInput(true);
+    else DecodeInput(false);
+  }
+}
+
+bool Terminal::KeyReady() {
+  ServiceSignals();
+  pollfd in = {STDIN_FILENO, POLLIN, 0};
+  if (T.Keys.empty() && poll(&in, 1, 0) == 1 && !ReadInput()) Shared.Break = 1;
+  DecodeInput(false);
+  return !T.Keys.empty();
+}
+
+bool Terminal::BreakPressed() { return Shared.Break != 0; }
+
+void Terminal::DiscardKeys() {
+  T.Keys.clear();
+  T.Input.clear();
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+bool Terminal::Show(const Screen& screen) {
+  T.Latest = screen;
+  ServiceSignals();
+  if (T.TooSmall && T.AskedResize) {
+    // Give a terminal that obeys the resize request a moment to do it.
+    T.AskedResize = false;
+    pollfd pipe = {Shared.Pipe[0], POLLIN, 0};
+    if (poll(&pipe, 1, kResizeWaitMs) == 1) ServiceSignals();
+  }
+  if (T.TooSmall) {
+    if (!T.MessageShown) ShowTooSmall();
+    WaitUntilFits();
+    if (T.TooSmall) return true;  // the break key: the run ends with the message on screen
+    // Refit() has drawn T.Latest already.
+    return true;
+  }
+  return Repaint();
+}
+
+}  // namespace Console

@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,6 +150,8 @@ PtySession::PtySession(const Options& options) : S(std::make_unique<State>(optio
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    const rlimit noCore = {0, 0};  // a program the tests crash on purpose leaves no core file
+    setrlimit(RLIMIT_CORE, &noCore);
     setsid();
     ioctl(S->Slave, TIOCSCTTY, 0);
     dup2(S->Slave, 0);

@@ -1,0 +1,24 @@
+// Code page 437, the character set of the console's cells, and the way each byte is drawn
+// on a terminal: as its Unicode glyph in UTF-8, or as a plain ASCII stand-in where the
+// terminal's locale is not UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Console {
+
+// Cp437ToUnicode(0xC9) is U+2554 '╔'; the control bytes 1-31 are their glyphs too
+// (1 is U+263A '☺'), 0 is a space and 0xFF the no-break space.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// The byte of a typed character, or -1 when code page 437 has none: 'A' gives 65, U+00E9
+// 'é' gives 0x82, U+20AC '€' gives -1. Only printable bytes (32-126, 128-255) come back:
+// a glyph of a control byte (U+263A) is not taken for the control code.
+int Cp437FromUnicode(char32_t codePoint);
+
+// Appends what the terminal is sent to draw the byte: AppendGlyph(out, 0xC4, true) appends
+// "─" in UTF-8, AppendGlyph(out, 0xC4, false) appends "-". Never a control byte.
+void AppendGlyph(std::string& out, std::uint8_t byte, bool utf8);
+
+}  // namespace Console

@@ -1,0 +1,169 @@
+// Key decoding for every common terminal's forms, whatever TERM claims: the VT100/xterm/VTE
+// SS3 forms (ESC O P), CSI forms with modifiers (ESC [ 1 ; 5 P, ESC [ 15 ; 2 ~), the rxvt and
+// VT220 numbered forms (ESC [ 11 ~), and the Linux console's ESC [ [ A. Modifier keys are
+// ignored: Shift-F1 is F1.
+#include "console/KeyDecoder.h"
+
+#include "console/CodePage437.h"
+
+namespace Console {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+// Longer than any key; a longer run of parameters is noise.
+constexpr int kLongestSequence = 32;
+
+Decoded Got(std::uint8_t ch, std::uint8_t scan, int used) {
+  return Decoded{Decoded::Outcome::Got, Key{ch, scan}, used};
+}
+Decoded Scan(std::uint8_t scan, int used) { return Got(0, scan, used); }
+Decoded Dropped(int used) { return Decoded{Decoded::Outcome::Dropped, Key{}, used}; }
+Decoded NeedMore() { return Decoded{}; }
+
+// The key of a final letter in CSI or SS3 form: ESC [ A, ESC O A, ESC [ 1 ; 2 A ...
+int LetterScan(char letter) {
+  switch (letter) {
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    case 'P': return kScanF1;
+    case 'Q': return kScanF1 + 1;
+    case 'R': return kScanF1 + 2;
+    case 'S': return kScanF1 + 3;
+    default: return -1;
+  }
+}
+
+// The key of ESC [ n ~ (and rxvt's ESC [ n ^, ESC [ n $, ESC [ n @ for Ctrl, Shift, both).
+int NumberScan(int n) {
+  switch (n) {
+    case 1: case 7: return kScanHome;
+    case 2: return kScanInsert;
+    case 3: return kScanDelete;
+    case 4: case 8: return kScanEnd;
+    case 5: return kScanPageUp;
+    case 6: return kScanPageDown;
+    case 11: case 12: case 13: case 14: case 15: return kScanF1 + (n - 11);   // F1-F5
+    case 17: case 18: case 19: case 20: case 21: return kScanF1 + 5 + (n - 17);  // F6-F10
+    case 23: return kScanF11;
+    case 24: return kScanF12;
+    default: return -1;
+  }
+}
+
+// ESC O x: SS3, as VT100 keypads and xterm's cursor keys send; a modifier digit may come
+// before the letter (ESC O 2 P on some older terminals).
+Decoded DecodeSs3(std::string_view b, bool final) {
+  std::size_t i = 2;
+  while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+  if (i >= b.size()) return final ? Dropped(static_cast<int>(b.size())) : NeedMore();
+  const char letter = b[i];
+  const int used = static_cast<int>(i + 1);
+  if (letter == 'M') return Got(13, 0, used);  // keypad Enter
+  const int scan = LetterScan(letter);
+  if (scan >= 0) return Scan(static_cast<std::uint8_t>(scan), used);
+  if (letter >= 0x40 && letter <= 0x7E) return Dropped(used);
+  return Dropped(static_cast<int>(i));  // not a sequence at all: drop what led up to it
+}
+
+// ESC [ params final, with ECMA-48's byte classes: parameters 0x30-0x3F, intermediates
+// 0x20-0x2F, a final byte 0x40-0x7E (rxvt's '$' for Shift is taken as a final too).
+Decoded DecodeCsi(std::string_view b, bool final) {
+  if (b.size() > 2 && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. ESC [ [ E
+    if (b.size() < 4) return final ? Dropped(3) : NeedMore();
+    if (b[3] >= 'A' && b[3] <= 'E') return Scan(static_cast<std::uint8_t>(kScanF1 + (b[3] - 'A')), 4);
+    return Dropped(b[3] >= 0x40 && b[3] <= 0x7E ? 4 : 3);
+  }
+  int first = -1;   // the first parameter, -1 if none
+  int value = -1;
+  bool inFirst = true;
+  std::size_t i = 2;
+  for (; i < b.size(); ++i) {
+    const char c = b[i];
+    if (static_cast<int>(i) >= kLongestSequence) return Dropped(static_cast<int>(i));
+    if (c >= '0' && c <= '9') {
+      if (inFirst) value = (value < 0 ? 0 : value) * 10 + (c - '0');
+      if (value > 1000) value = 1000;
+      continue;
+    }
+    if (c == ';' || c == ':') {
+      if (inFirst) first = value;
+      inFirst = false;
+      continue;
+    }
+    if (c >= 0x3C && c <= 0x3F) continue;  // private markers < = > ?
+    if (c >= 0x20 && c <= 0x2F && c != '$') continue;
+    break;
+  }
+  if (i >= b.size()) return final ? Dropped(static_cast<int>(b.size())) : NeedMore();
+  if (inFirst) first = value;
+  const char c = b[i];
+  const int used = static_cast<int>(i + 1);
+  if (c == '~' || c == '^' || c == '$' || c == '@') {
+    const int scan = NumberScan(first);
+    return scan >= 0 ? Scan(static_cast<std::uint8_t>(scan), used) : Dropped(used);
+  }
+  if (c >= 0x40 && c <= 0x7E) {
+    const int scan = LetterScan(c);
+    // ESC [ P etc. with a first parameter other than 1 is not a key (ESC [ 2 P deletes).
+    if (scan >= 0 && (first < 0 || first == 1)) return Scan(static_cast<std::uint8_t>(scan), used);
+    return Dropped(used);
+  }
+  return Dropped(static_cast<int>(i));  // a control byte inside: the sequence ends there
+}
+
+Decoded DecodeEscape(std::string_view b, bool final) {
+  if (b.size() == 1) return final ? Got(27, 0, 1) : NeedMore();
+  switch (b[1]) {
+    case '[': return DecodeCsi(b, final);
+    case 'O': return DecodeSs3(b, final);
+    case kEsc: return Got(27, 0, 1);  // Esc pressed twice: the first is a key of its own
+    default: return Dropped(2);       // Alt with a key: not a key of this console
+  }
+}
+
+// A UTF-8 character that begins b; lead byte 0xC2-0xF4.
+Decoded DecodeUtf8(std::string_view b, bool final) {
+  const auto lead = static_cast<unsigned char>(b[0]);
+  int length = 0;
+  char32_t cp = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return Dropped(1);
+  }
+  for (int k = 1; k < length; ++k) {
+    if (k >= static_cast<int>(b.size())) return final ? Dropped(k) : NeedMore();
+    const auto next = static_cast<unsigned char>(b[k]);
+    if ((next & 0xC0) != 0x80) return Dropped(k);
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  const int byte = Cp437FromUnicode(cp);
+  return byte >= 0 ? Got(static_cast<std::uint8_t>(byte), 0, length) : Dropped(length);
+}
+
+}  // namespace
+
+Decoded DecodeKey(std::string_view bytes, bool utf8, bool final) {
+  if (bytes.empty()) return NeedMore();
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first == kEsc) return DecodeEscape(bytes, final);
+  if (first == 127 || first == 8) return Got(8, 0, 1);
+  if (first == '\r' || first == '\n') return Got(13, 0, 1);
+  if (first < 128) return Got(first, 0, 1);
+  if (!utf8) return Dropped(1);
+  return DecodeUtf8(bytes, final);
+}
+
+}  // namespace Console

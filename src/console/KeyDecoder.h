@@ -1,0 +1,46 @@
+// The key decoder: the bytes a terminal sends for one key, turned into the PC key codes of
+// the console (a character, or 0 and a scan code). It is a pure function of the bytes, so
+// every terminal's form of every key can be checked from a table.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/Device.h"
+
+namespace Console {
+
+// The PC scan codes of the keys without a character.
+inline constexpr std::uint8_t kScanF1 = 59;    // F1..F10 are 59..68
+inline constexpr std::uint8_t kScanF11 = 133;
+inline constexpr std::uint8_t kScanF12 = 134;
+inline constexpr std::uint8_t kScanHome = 71;
+inline constexpr std::uint8_t kScanUp = 72;
+inline constexpr std::uint8_t kScanPageUp = 73;
+inline constexpr std::uint8_t kScanLeft = 75;
+inline constexpr std::uint8_t kScanRight = 77;
+inline constexpr std::uint8_t kScanEnd = 79;
+inline constexpr std::uint8_t kScanDown = 80;
+inline constexpr std::uint8_t kScanPageDown = 81;
+inline constexpr std::uint8_t kScanInsert = 82;
+inline constexpr std::uint8_t kScanDelete = 83;
+
+struct Decoded {
+  enum class Outcome {
+    Got,       // Key holds the key; Used bytes make it up
+    Dropped,   // the first Used bytes are no key this console knows: thrown away whole
+    NeedMore,  // the bytes so far begin a key; wait a little for the rest
+  };
+  Outcome What = Outcome::NeedMore;
+  Key Got;
+  int Used = 0;
+};
+
+// Decodes the first key of bytes. "\x1bOP", "\x1b[11~", "\x1b[[A" and "\x1b[1;2P" are all
+// F1 = {0, 59}; 127 and 8 are Backspace 8; CR and LF are Enter 13. With utf8, a multi-byte
+// character becomes its code page 437 byte ("\xc3\xa9" is 0x82) or is dropped; without it,
+// bytes 128-255 are dropped. When final is true no more bytes will come: a lone ESC is then
+// Esc = 27 and an unfinished sequence is dropped. Empty bytes give NeedMore with Used 0.
+Decoded DecodeKey(std::string_view bytes, bool utf8, bool final);
+
+}  // namespace Console

@@ -1,0 +1,118 @@
+// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, and the
+// difference between what is shown and what should be.
+#include "console/Renderer.h"
+
+#include "console/CodePage437.h"
+
+namespace Console {
+
+namespace {
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, light grey) to ECMA-48's
+// (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr char kPcToAnsi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+// Cells changed above this count are painted with the cursor hidden, so that it does not
+// run across the screen.
+constexpr int kHideCursorAbove = 16;
+
+void AppendNumber(std::string& out, int n) {
+  if (n >= 10) AppendNumber(out, n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+bool Visible(const Cell& cell) { return cell.Char != ' ' || (cell.Attr & 0x70) != 0; }
+
+}  // namespace
+
+std::string Sgr(std::uint8_t attribute) {
+  std::string out = "\x1b[0;";
+  if (attribute & 0x08) out += "1;";
+  if (attribute & 0x80) out += "5;";
+  out += '3';
+  out += kPcToAnsi[attribute & 7];
+  out += ";4";
+  out += kPcToAnsi[(attribute >> 4) & 7];
+  out += 'm';
+  return out;
+}
+
+std::string CursorTo(int column, int row) {
+  std::string out = "\x1b[";
+  AppendNumber(out, row);
+  out += ';';
+  AppendNumber(out, column);
+  out += 'H';
+  return out;
+}
+
+std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
+  std::string out;
+  const bool whole = state.Whole;
+  int changed = 0;
+  if (!whole) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!(screen.At(column, row) == state.Shown.At(column, row))) ++changed;
+      }
+    }
+  }
+  const bool hide = whole || changed > kHideCursorAbove;
+  if (whole) {
+    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+    state.Pen = -1;
+    state.CursorColumn = state.CursorRow = 0;
+  } else if (hide) {
+    out += "\x1b[?25l";
+  }
+
+  if (whole || changed > 0) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = screen.At(column, row);
+        Cell& shown = state.Shown.Cells[row - 1][column - 1];
+        if (!whole && cell == shown) continue;
+        if (state.CursorColumn != column || state.CursorRow != row) out += CursorTo(column, row);
+        if (state.Pen != cell.Attr) {
+          out += Sgr(cell.Attr);
+          state.Pen = cell.Attr;
+        }
+        AppendGlyph(out, cell.Char, utf8);
+        shown = cell;
+        // With autowrap off the cursor stops on the last column; terminals disagree on
+        // where exactly, so it is not relied on.
+        state.CursorColumn = column < kColumns ? column + 1 : 0;
+        state.CursorRow = row;
+      }
+    }
+  }
+
+  int bells = screen.Bells - state.BellsSounded;
+  if (bells < 0) bells = screen.Bells;  // the count was reset: every bell now is new
+  out.append(static_cast<std::size_t>(bells), '\a');
+  state.BellsSounded = screen.Bells;
+
+  const int column = screen.Column < 1 ? 1 : (screen.Column > kColumns ? kColumns : screen.Column);
+  const int row = screen.Row < 1 ? 1 : (screen.Row > kRows ? kRows : screen.Row);
+  if (state.CursorColumn != column || state.CursorRow != row) {
+    out += CursorTo(column, row);
+    state.CursorColumn = column;
+    state.CursorRow = row;
+  }
+  if (hide) out += "\x1b[?25h";
+  state.Shown.Column = screen.Column;
+  state.Shown.Row = screen.Row;
+  state.Whole = false;
+  return out;
+}
+
+int RowAfterLastUsed(const Screen& screen) {
+  for (int row = kRows; row >= 1; --row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (Visible(screen.At(column, row))) return row + 1;
+    }
+  }
+  return 1;
+}
+
+}  // namespace Console
