@@ -19,9 +19,11 @@ namespace {
 constexpr int kMaxPasses = 10000;
 
 // The iteration's result is accepted where the residual at its final iterate is at most this
-// fraction of LoanAmount / Payment. A converged iteration leaves far less (about 1e-11 for the
-// 2601-pass solve); one that stops near -0.999 leaves an annuity factor of 1e400 and more.
-constexpr Float80 kAcceptance = 1e-7L;
+// fraction of LoanAmount / Payment. A converged iteration leaves less: 2e-6 for the 2601-pass
+// solve, and about 1.2e-4 for (1200, 100, 1), whose root is a rate of 0, where the narrowed
+// base moves the residual by about n 2^-40 / p of itself. An iteration that stops short of the
+// root, near -0.999, leaves an annuity factor of 1e300 and more.
+constexpr Float80 kAcceptance = 1e-3L;
 
 constexpr Float80 kFirstStepUp = 0.01L;  // the upward walk: 0.01, 0.02, 0.04, ... a month
 constexpr int kWalkSteps = 140;          // 0.01 x 2^140 is beyond the 2^127 a base can hold
