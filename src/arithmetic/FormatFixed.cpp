@@ -80,7 +80,7 @@ void RoundDigits(DigitString& d, int keep) {
     ++d.Digits[i];
     return;
   }
-  d.Digits = "1";
+  d.Digits.assign(1, '1');
   ++d.Exponent;
 }
 
