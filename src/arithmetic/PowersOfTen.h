@@ -17,7 +17,8 @@ inline constexpr int kMaxPowerOfTenExponent = 8 * ((1 << kStoredPowerCount) - 1)
 // PowerOfTen(27) gives 10^27 exactly: 10^(n mod 8) times the stored powers that the bits of
 // n div 8 select, lowest first, every product rounded to Float80. So up to 10^27 the result
 // is exact, and PowerOfTen(4096) is kStoredPowersOfTen[9]. An n beyond
-// kMaxPowerOfTenExponent, or a product beyond the Float80 range, throws FaultError{Overflow}.
+// kMaxPowerOfTenExponent (or below 0), or a product beyond the Float80 range, throws
+// FaultError{Overflow}.
 Float80 PowerOfTen(int n);
 
 }  // namespace Arithmetic
