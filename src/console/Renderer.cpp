@@ -21,7 +21,11 @@ void AppendNumber(std::string& out, int n) {
   out += static_cast<char>('0' + n % 10);
 }
 
-bool Visible(const Cell& cell) { return cell.Char != ' ' || (cell.Attr & 0x70) != 0; }
+// Bytes 0, 32 and 255 draw as blanks; a blank shows only on a background other than black.
+bool Visible(const Cell& cell) {
+  const bool blank = cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF;
+  return !blank || (cell.Attr & 0x70) != 0;
+}
 
 }  // namespace
 

@@ -1,0 +1,95 @@
+// The key decoder from bytes: what each prefix of a sequence waits for, what is dropped and
+// how much of it, and a stream of mixed keys decoded in order.
+#include "console/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Console {
+namespace {
+
+using Outcome = Decoded::Outcome;
+
+struct Case {
+  const char* Bytes;
+  bool Utf8;
+  bool Final;
+  Outcome What;
+  int Char, Scan, Used;
+};
+
+TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
+  const Case cases[] = {
+      {"", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1b", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1b", true, true, Outcome::Got, 27, 0, 1},         // Esc alone once nothing follows
+      {"\x1b\x1bOP", true, false, Outcome::Got, 27, 0, 1},  // Esc, then F1
+      {"\x1b[", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1b[1;", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1b[1;", true, true, Outcome::Dropped, 0, 0, 4},   // unfinished: all of it goes
+      {"\x1bO", true, true, Outcome::Dropped, 0, 0, 2},
+      {"\x1b[[", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1b[[", true, true, Outcome::Dropped, 0, 0, 3},
+      {"\x1b[[Z", true, false, Outcome::Dropped, 0, 0, 4},
+      {"\x1b[15~rest", true, false, Outcome::Got, 0, 63, 5},   // F5; the rest is left
+      {"\x1b[1;5P", true, false, Outcome::Got, 0, 59, 6},
+      {"\x1bO2Q", true, false, Outcome::Got, 0, 60, 4},        // modifier before the letter
+      {"\x1bOM", true, false, Outcome::Got, 13, 0, 3},         // keypad Enter
+      {"\x1b[2P", true, false, Outcome::Dropped, 0, 0, 4},     // not F1: a parameter other than 1
+      {"\x1b[99~", true, false, Outcome::Dropped, 0, 0, 5},
+      {"\x1b[200~", true, false, Outcome::Dropped, 0, 0, 6},   // bracketed paste start
+      {"\x1b[<0;3;4M", true, false, Outcome::Dropped, 0, 0, 9},
+      {"\x1b[1\r", true, false, Outcome::Dropped, 0, 0, 3},    // broken off: CR is a key again
+      {"\x1b[11111111111111111111111111111111~", true, false, Outcome::Dropped, 0, 0, 32},
+      {"\x1bx", true, false, Outcome::Dropped, 0, 0, 2},       // Alt-x
+      {"\x7f", true, false, Outcome::Got, 8, 0, 1},
+      {"\n", true, false, Outcome::Got, 13, 0, 1},
+      {"\x03", true, false, Outcome::Got, 3, 0, 1},
+      {"\xc3", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\xc3", true, true, Outcome::Dropped, 0, 0, 1},
+      {"\xc3\xa9", true, false, Outcome::Got, 0x82, 0, 2},
+      {"\xe2\x95\x94", true, false, Outcome::Got, 0xC9, 0, 3},
+      {"\xc2\xa0", true, false, Outcome::Got, 0xFF, 0, 2},
+      {"\xe2\x98\xba", true, false, Outcome::Dropped, 0, 0, 3},   // the glyph of 1, not Ctrl-A
+      {"\xf0\x9f\x98\x80", true, false, Outcome::Dropped, 0, 0, 4},
+      {"\xc3" "A", true, false, Outcome::Dropped, 0, 0, 1},     // a broken character, then A
+      {"\xa9", true, false, Outcome::Dropped, 0, 0, 1},          // a stray continuation byte
+      {"\xe9", false, false, Outcome::Dropped, 0, 0, 1},         // not UTF-8: high bytes unknown
+  };
+  for (const Case& c : cases) {
+    const Decoded d = DecodeKey(c.Bytes, c.Utf8, c.Final);
+    const std::string shown = testing::PrintToString(std::string(c.Bytes));
+    EXPECT_EQ(d.What, c.What) << shown;
+    EXPECT_EQ(d.Used, c.Used) << shown;
+    if (c.What == Outcome::Got) {
+      EXPECT_EQ(d.Got.Char, c.Char) << shown;
+      EXPECT_EQ(d.Got.Scan, c.Scan) << shown;
+    }
+  }
+}
+
+// Decodes a whole burst as the terminal reads it: keys in order, with nothing left over.
+std::vector<Key> DecodeAll(std::string_view bytes) {
+  std::vector<Key> keys;
+  while (!bytes.empty()) {
+    const Decoded d = DecodeKey(bytes, true, true);
+    if (d.What == Outcome::Got) keys.push_back(d.Got);
+    bytes.remove_prefix(static_cast<std::size_t>(d.Used));
+  }
+  return keys;
+}
+
+TEST(DecodeKey, BurstOfKeysComesOutInOrderWithoutStrayLetters) {
+  const std::vector<Key> keys = DecodeAll("1\x1b[99~2\x1bOP\x1b[[J3\x1b[21~\x7f\r\x1b");
+  const std::vector<Key> expected = {{'1', 0}, {'2', 0}, {0, 59}, {'3', 0}, {0, 68},
+                                     {8, 0},   {13, 0},  {27, 0}};
+  ASSERT_EQ(keys.size(), expected.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].Char, expected[i].Char) << i;
+    EXPECT_EQ(keys[i].Scan, expected[i].Scan) << i;
+  }
+}
+
+}  // namespace
+}  // namespace Console

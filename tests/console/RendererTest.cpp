@@ -1,0 +1,146 @@
+// The renderer's bytes: the SGR of each attribute, the few bytes of a small change, bells,
+// the prompt row at the end, and whole screens painted through a real terminal emulator and
+// read back cell by cell.
+#include "console/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "console/CodePage437.h"
+#include "support/VtScreen.h"
+
+namespace Console {
+namespace {
+
+TEST(Sgr, PcAttributesAsEcma48Colours) {
+  const struct {
+    std::uint8_t Attribute;
+    const char* Bytes;
+  } cases[] = {
+      {0x07, "\x1b[0;37;40m"},
+      {0x70, "\x1b[0;30;47m"},
+      {0xF0, "\x1b[0;5;30;47m"},
+      {0x1E, "\x1b[0;1;33;44m"},  // yellow (bright brown) on blue
+      {0x4F, "\x1b[0;1;37;41m"},  // white on red
+      {0x83, "\x1b[0;5;36;40m"},  // blinking cyan
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute), c.Bytes) << int(c.Attribute);
+}
+
+// A screen painted once, as it is after start-up.
+struct Painted {
+  Screen Model;
+  PaintState State;
+  Painted() { Paint(State, Model, true); }
+};
+
+TEST(Paint, TypedCharacterAtTheCursorIsOneByte) {
+  Painted p;
+  MoveCursor(p.Model, 10, 5);
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[5;10H");
+  DrawText(p.Model, "7");
+  EXPECT_EQ(Paint(p.State, p.Model, true), "7");
+  EXPECT_EQ(Paint(p.State, p.Model, true), "");  // nothing changed, nothing sent
+}
+
+TEST(Paint, ChangeElsewhereMovesThereAndBack) {
+  Painted p;
+  p.Model.Cells[2][3] = Cell{'x', 0x70};
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[3;4H\x1b[0;30;47mx\x1b[1;1H");
+  p.Model.Cells[2][4] = Cell{'y', 0x70};  // same attribute: no SGR again
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[3;5Hy\x1b[1;1H");
+}
+
+TEST(Paint, LastColumnLeavesTheCursorUnknown) {
+  Painted p;
+  p.Model.Cells[0][79] = Cell{'a', 0x07};
+  p.Model.Cells[1][0] = Cell{'b', 0x07};
+  MoveCursor(p.Model, 2, 2);
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[1;80Ha\x1b[2;1Hb");
+}
+
+TEST(Paint, EachBellOnce) {
+  Painted p;
+  p.Model.Bells = 2;
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\a\a");
+  EXPECT_EQ(Paint(p.State, p.Model, true), "");
+  p.Model.Bells = 3;
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\a");
+}
+
+TEST(Paint, WholePaintHidesTheCursorAndClearsFirst) {
+  Screen model;
+  PaintState state;
+  const std::string bytes = Paint(state, model, true);
+  EXPECT_EQ(bytes.rfind("\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_TRUE(bytes.ends_with("\x1b[1;1H\x1b[?25h"));
+  state.Whole = true;  // a resize or a return from Ctrl-Z: everything again
+  EXPECT_EQ(Paint(state, model, true), bytes);
+}
+
+// The first cell where the emulator differs from the model, or "" when it shows the model.
+std::string FirstDifference(const TestSupport::VtScreen& vt, const Screen& model) {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = model.At(column, row);
+      std::string glyph;
+      AppendGlyph(glyph, cell.Char, true);
+      if (vt.Text(column, row, 1) != glyph || vt.Attribute(column, row) != cell.Attr) {
+        return "cell (" + std::to_string(column) + "," + std::to_string(row) + ") byte " +
+               std::to_string(cell.Char) + " attribute " + std::to_string(cell.Attr);
+      }
+    }
+  }
+  if (vt.CursorColumn() != model.Column || vt.CursorRow() != model.Row) return "cursor";
+  return "";
+}
+
+TEST(Paint, EmulatorShowsEveryCellAfterWholeAndChangedPaints) {
+  Screen model;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    model.Cells[i / kColumns][i % kColumns] = Cell{static_cast<std::uint8_t>(i % 256),
+                                                   static_cast<std::uint8_t>((i * 37) % 256)};
+  }
+  model.Column = 80;
+  model.Row = 25;
+  TestSupport::VtScreen vt(kColumns, kRows);
+  PaintState state;
+  vt.Feed(Paint(state, model, true));
+  EXPECT_EQ(FirstDifference(vt, model), "");
+
+  // Rounds of scattered changes, each painted as a difference on what is shown.
+  for (int round = 1; round <= 4; ++round) {
+    for (int i = round; i < kColumns * kRows; i += 3 + round) {
+      Cell& cell = model.Cells[i / kColumns][i % kColumns];
+      cell = Cell{static_cast<std::uint8_t>(cell.Char + 11 * round),
+                  static_cast<std::uint8_t>(cell.Attr ^ (round * 0x19))};
+    }
+    model.Column = 1 + round * 13;
+    model.Row = 1 + round * 5;
+    const std::string bytes = Paint(state, model, true);
+    EXPECT_FALSE(bytes.starts_with("\x1b[?25l\x1b[?7l")) << "round " << round << " was a whole paint";
+    vt.Feed(bytes);
+    EXPECT_EQ(FirstDifference(vt, model), "") << "round " << round;
+  }
+}
+
+TEST(RowAfterLastUsed, BelowTheLowestVisibleRow) {
+  const struct {
+    int Column, Row;
+    Cell Put;
+    int Expected;
+  } cases[] = {
+      {1, 1, Cell{' ', 0x07}, 1},    // blank screen: the prompt at the top
+      {3, 24, Cell{'C', 0x07}, 25},
+      {80, 25, Cell{' ', 0x70}, 26}, // a grey space is visible: past the bottom
+      {5, 10, Cell{' ', 0x0F}, 1},   // a space on black is not
+      {5, 10, Cell{0, 0x07}, 1},     // nor byte 0, drawn as a space
+  };
+  for (const auto& c : cases) {
+    Screen s;
+    s.Cells[c.Row - 1][c.Column - 1] = c.Put;
+    EXPECT_EQ(RowAfterLastUsed(s), c.Expected) << c.Column << "," << c.Row;
+  }
+}
+
+}  // namespace
+}  // namespace Console
