@@ -1,0 +1,156 @@
+// bench_terminal: the program on a pseudo-terminal, measured as a user would feel it: the
+// time from start to the first full screen; for one character typed into a field, the bytes
+// sent to the terminal and the time until they are sent; and the CPU used while it waits
+// 5 s for a key. It measures src/dialogue/hearthledger when that is built (the character is
+// typed into the first field after F1), else tests/e2e/console_probe (after its i key).
+// Targets: first screen within 20 ms, a character in at most 40 bytes and under 2 ms, idle
+// CPU 0.00 s.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/PtySession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using TestSupport::PtySession;
+
+bool IsProgram(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
+}
+
+struct Target {
+  std::string Path;
+  std::string ToField;  // keys that bring it to a field where a typed character is echoed
+};
+
+Target Measured() {
+  const std::string program = TestSupport::BuiltProgram("src/dialogue/hearthledger");
+  if (IsProgram(program)) return {program, "\x1bOP"};
+  return {TestSupport::BuiltProgram("tests/e2e/console_probe"), "i"};
+}
+
+PtySession::Options OptionsFor(const Target& target) {
+  PtySession::Options options;
+  options.Argv = {target.Path};
+  options.Env = {"HEARTHLEDGER_LPT1=/dev/null"};
+  return options;
+}
+
+// True while the process sits in poll()/ppoll(), waiting for a key.
+bool WaitingForKey(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == 7 || number == 271;  // x86-64 poll, ppoll
+}
+
+// CPU time the process has used, in nanoseconds.
+double CpuNanoseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns;
+}
+
+// Reads output until the program waits for a key with nothing more to send; returns when
+// the last of its output arrived.
+Clock::time_point Settle(PtySession& session) {
+  std::size_t seen = session.Output().size();
+  Clock::time_point last = Clock::now();
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    session.WaitUntil(
+        [&] {
+          if (session.Output().size() != seen) {
+            seen = session.Output().size();
+            last = Clock::now();
+          }
+          return false;
+        },
+        std::chrono::milliseconds(1));
+    if (seen > 0 && WaitingForKey(session.Pid()) && session.Output().size() == seen) break;
+  }
+  return last;
+}
+
+void FirstFullScreen(benchmark::State& state) {
+  const Target target = Measured();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    PtySession session(OptionsFor(target));
+    const auto shown = Settle(session);
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    state.counters["bytes"] = static_cast<double>(session.Output().size());
+  }
+  state.SetLabel(target.Path);
+}
+BENCHMARK(FirstFullScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void TypedCharacter(benchmark::State& state) {
+  const Target target = Measured();
+  PtySession session(OptionsFor(target));
+  Settle(session);
+  session.Send(target.ToField);
+  Settle(session);
+  double bytes = 0, most = 0;
+  for (auto _ : state) {
+    const std::size_t before = session.Output().size();
+    const auto start = Clock::now();
+    session.Send("1");
+    const auto sent = Settle(session);
+    state.SetIterationTime(std::chrono::duration<double>(sent - start).count());
+    const double n = static_cast<double>(session.Output().size() - before);
+    bytes += n;
+    if (n > most) most = n;
+  }
+  state.counters["bytes"] = bytes / static_cast<double>(state.iterations());
+  state.counters["bytes_most"] = most;
+  state.SetLabel(target.Path);
+}
+BENCHMARK(TypedCharacter)->UseManualTime()->Iterations(25)->Unit(benchmark::kMicrosecond);
+
+void IdleCpu(benchmark::State& state) {
+  const Target target = Measured();
+  for (auto _ : state) {
+    PtySession session(OptionsFor(target));
+    Settle(session);
+    const double before = CpuNanoseconds(session.Pid());
+    session.WaitUntil([] { return false; }, std::chrono::seconds(5));
+    const double used = CpuNanoseconds(session.Pid()) - before;
+    state.counters["idle_cpu_s"] = used / 1e9;
+    state.SetIterationTime(5.0);
+  }
+  state.SetLabel(target.Path);
+}
+BENCHMARK(IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The programs measured sit next to this one in the build tree: <build>/bench/..
+  if (std::getenv("HEARTHLEDGER_BINARY_DIR") == nullptr) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      std::string dir(self, static_cast<std::size_t>(n));
+      dir = dir.substr(0, dir.rfind('/'));
+      dir = dir.substr(0, dir.rfind('/'));
+      setenv("HEARTHLEDGER_BINARY_DIR", dir.c_str(), 0);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
