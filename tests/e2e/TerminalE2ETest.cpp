@@ -193,7 +193,10 @@ TEST(TerminalRestore, ModesBackAfterEveryEnding) {
       {"crash", "s", 0, 128 + SIGSEGV, true},
   };
   for (const Ending& e : endings) {
-    PtySession session(ProbeOptions());
+    PtySession::Options options = ProbeOptions();
+    // A sanitizer build would otherwise take SIGSEGV with a handler of its own first.
+    options.Env = {"ASAN_OPTIONS=handle_segv=0"};
+    PtySession session(options);
     ASSERT_TRUE(WaitForKey(session, 0, "none")) << e.Name;
     ASSERT_FALSE(SameModes(session.Modes(), session.InitialModes())) << e.Name;
     if (*e.Keys != '\0') session.Send(e.Keys);
