@@ -18,12 +18,17 @@ namespace {
 
 constexpr int kMaxPasses = 10000;
 
-// The iteration's result is accepted where the residual at its final iterate is at most this
-// fraction of LoanAmount / Payment. A converged iteration leaves less: 2e-6 for the 2601-pass
-// solve, and about 1.2e-4 for (1200, 100, 1), whose root is a rate of 0, where the narrowed
-// base moves the residual by about n 2^-40 / p of itself. An iteration that stops short of the
-// root, near -0.999, leaves an annuity factor of 1e300 and more.
-constexpr Float80 kAcceptance = 1e-3L;
+// The iteration's result is accepted where the residual R at its final iterate is close to 0
+// relative to K = LoanAmount / Payment: |R| / K at most kRelativeBound, and at most
+// kPaymentBound / |Payment|, since the payment at the rate found is Payment / (1 + R / K):
+// off by Payment x R / K, which must stay below a tenth of a cent. A converged iteration
+// leaves 0.0002 or less (the 2601-pass solve); one that stops short of the root near -0.999
+// leaves an annuity factor of 1e300 and more, and the slowest convergent ones of 30 to 40
+// years 0.005. The payment bound yields where the residual cannot resolve it: near a rate of
+// 0 one step of the narrowed base moves R by about n 2^-40 / p (0.0036 for (1200, 100, 1),
+// whose root is 0), and a residual within that step is as close to 0 as it can be.
+constexpr Float80 kRelativeBound = 1e-3L;
+constexpr Float80 kPaymentBound = 0.001L;
 
 constexpr Float80 kFirstStepUp = 0.01L;  // the upward walk: 0.01, 0.02, 0.04, ... a month
 constexpr int kWalkSteps = 140;          // 0.01 x 2^140 is beyond the 2^127 a base can hold
@@ -42,10 +47,25 @@ Sample SampleAt(const LoanValues& v, Float80 p) {
   }
 }
 
-// Whether the iteration's final monthly rate p leaves a residual close to 0.
+// How far the residual r at p moves when the narrowed base p + 1 moves up by one unit in its
+// 40th bit. Throws FaultError.
+Float80 ResidualStep(const LoanValues& v, Float80 p, Float80 r) {
+  const Float80 x = ToFloat80(ToFloat48(Add(p, 1)));
+  const Float80 up = Add(x, std::ldexp(Float80{1}, std::ilogb(x) - 39));
+  return std::fabs(Sub(RateResidual(v, up, p), r));
+}
+
+// Whether the iteration's final monthly rate p leaves a residual close to 0 (above).
 bool CloseToRoot(const LoanValues& v, Float80 p) {
-  const Sample s = SampleAt(v, p);
-  return !s.Faulted && std::fabs(s.Residual) <= kAcceptance * std::fabs(v.LoanAmount / v.Payment);
+  try {
+    const Float80 ratio = std::fabs(Div(v.LoanAmount, v.Payment));
+    const Float80 r = RateResidualAt(v, p);
+    const Float80 size = std::fabs(r);
+    if (size > kRelativeBound * ratio) return false;
+    return size * std::fabs(v.Payment) <= kPaymentBound * ratio || size <= ResidualStep(v, p, r);
+  } catch (const FaultError&) {
+    return false;
+  }
 }
 
 // An interval with the residual of sign Sign at Near and of the other sign, 0 or a fault at
