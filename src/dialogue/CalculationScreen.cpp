@@ -52,8 +52,12 @@ Arithmetic::Float80& Value(Arithmetic::LoanValues& loan, std::uint8_t mode) {
 }
 
 Arithmetic::Float80 Value(const Arithmetic::LoanValues& loan, std::uint8_t mode) {
-  Arithmetic::LoanValues copy = loan;
-  return Value(copy, mode);
+  switch (mode) {
+    case kModePayment: return loan.Payment;
+    case kModeLoanAmount: return loan.LoanAmount;
+    case kModeRate: return loan.AnnualRate;
+    default: return loan.Years;
+  }
 }
 
 // Runs the calculation of mode and returns its fault. The rate shows "computing" in its box

@@ -28,7 +28,8 @@ inline constexpr int kRateRow = 13;
 inline constexpr int kYearsRow = 15;
 inline constexpr int kFaultRow = 17;
 
-// The heading F1 to F4 write at work (1,1), by mode (index 0 unused).
+// The heading written at work (1,1) for mode 1 to 4: Heading(kModeRate) gives
+// "Determine -> Yearly Interest Rate".
 std::string_view Heading(std::uint8_t mode);
 
 // ValueDisplay(kModeRate, 7.5) gives "      7.50 %"; ValueDisplay(kModePayment, 699.21) gives
