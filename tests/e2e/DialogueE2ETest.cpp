@@ -2,11 +2,14 @@
 // screen, the calculations, field entry, the key loop's typed-ahead pairs, Esc and Ctrl-C.
 // Work-window (c, r) is screen (c + 6, r + 6).
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "support/PtySession.h"
@@ -292,6 +295,24 @@ TEST(DialogueE2E, CtrlCWhileAFieldWaits) {
   }
   EXPECT_TRUE(found);
   EXPECT_TRUE(TestSupport::SameModes(p.Session->Modes(), p.Session->InitialModes()));
+}
+
+// Off a terminal the program says why on standard error, writes nothing else and ends with 1.
+TEST(DialogueE2E, NotOnATerminal) {
+  char errors[] = "/tmp/hearthledger-e2e-stderr-XXXXXX";
+  const int fd = mkstemp(errors);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string command = "'" + TestSupport::BuiltProgram("src/dialogue/hearthledger") +
+                              "' </dev/null >/dev/null 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  std::stringstream text;
+  text << in.rdbuf();
+  unlink(errors);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(text.str(), "hearthledger: standard input is not a terminal\n");
 }
 
 }  // namespace
