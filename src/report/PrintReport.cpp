@@ -31,7 +31,7 @@ constexpr int kMessageRow = 7;
 constexpr std::string_view kNotReady = "Printer not ready: ";
 
 // ValueLine(false, "Loan amount:               $", 250000, "") gives 23 spaces, the words,
-// then "  250000.00": the value right-aligned in 12 columns directly after the label, a
+// then "   250000.00": the value right-aligned in 12 columns directly after the label, a
 // wider value whole, and the suffix directly after the value.
 std::string ValueLine(bool marked, std::string_view words, Arithmetic::Float80 value,
                       std::string_view suffix) {
