@@ -21,11 +21,8 @@ void AppendNumber(std::string& out, int n) {
   out += static_cast<char>('0' + n % 10);
 }
 
-// Bytes 0, 32 and 255 draw as blanks; a blank shows only on a background other than black.
-bool Visible(const Cell& cell) {
-  const bool blank = cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF;
-  return !blank || (cell.Attr & 0x70) != 0;
-}
+// Bytes 0, 32 and 255 draw as blanks.
+bool Blank(const Cell& cell) { return cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF; }
 
 }  // namespace
 
@@ -110,13 +107,12 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
   return out;
 }
 
-int RowAfterLastUsed(const Screen& screen) {
-  for (int row = kRows; row >= 1; --row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      if (Visible(screen.At(column, row))) return row + 1;
-    }
+int PromptRow(const Screen& screen) {
+  const int row = screen.Row < 1 ? 1 : (screen.Row > kRows ? kRows : screen.Row);
+  for (int column = 1; column <= kColumns; ++column) {
+    if (!Blank(screen.At(column, row))) return row + 1;
   }
-  return 1;
+  return row;
 }
 
 }  // namespace Console

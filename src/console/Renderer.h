@@ -34,9 +34,10 @@ std::string CursorTo(int column, int row);
 // in its default colours and sends all 2000 cells.
 std::string Paint(PaintState& state, const Screen& screen, bool utf8);
 
-// Where the shell's prompt should go when the program ends: the row below the lowest row
-// with something visible on it (a non-space, or a space on a non-black background), 1 for a
-// blank screen. A screen with "^C" written on row 24 gives 25.
-int RowAfterLastUsed(const Screen& screen);
+// The row where the shell's prompt should start when the program ends: the cursor's row when
+// nothing is written on it (the row after "^C" CR LF, the closing screen's last row), else the
+// row below the cursor, which is 26, past the screen, when the cursor is on row 25. Colours
+// do not count: a row of grey spaces is free.
+int PromptRow(const Screen& screen);
 
 }  // namespace Console

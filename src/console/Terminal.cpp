@@ -182,14 +182,14 @@ void EnterMode() {
 }
 
 // Prepares the exit sequence for the screen as painted, so that a handler only has to send
-// it: the reset, then the cursor to the start of the row below the last one in use
-// (scrolling when that row is past the terminal's bottom).
+// it: the reset, then the cursor to the start of the prompt's row (scrolling when that row is
+// past the terminal's bottom).
 void UpdateExitSequence() {
   std::string bytes = kReset;
   if (T.MessageShown) {
     bytes += "\r\n";
   } else {
-    const int row = RowAfterLastUsed(T.Painted.Shown);
+    const int row = PromptRow(T.Painted.Shown);
     if (row <= T.Rows) {
       bytes += CursorTo(1, row);
     } else {

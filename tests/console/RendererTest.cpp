@@ -123,22 +123,26 @@ TEST(Paint, EmulatorShowsEveryCellAfterWholeAndChangedPaints) {
   }
 }
 
-TEST(RowAfterLastUsed, BelowTheLowestVisibleRow) {
+TEST(PromptRow, CursorRowWhenFreeElseTheRowBelow) {
   const struct {
-    int Column, Row;
-    Cell Put;
+    int CursorColumn, CursorRow;
+    int TextColumn, TextRow;  // where one character is written, 0 for nowhere
+    std::uint8_t Attribute;   // of the whole screen
     int Expected;
   } cases[] = {
-      {1, 1, Cell{' ', 0x07}, 1},    // blank screen: the prompt at the top
-      {3, 24, Cell{'C', 0x07}, 25},
-      {80, 25, Cell{' ', 0x70}, 26}, // a grey space is visible: past the bottom
-      {5, 10, Cell{' ', 0x0F}, 1},   // a space on black is not
-      {5, 10, Cell{0, 0x07}, 1},     // nor byte 0, drawn as a space
+      {1, 1, 0, 0, 0x07, 1},     // blank screen: the prompt at the top
+      {7, 23, 7, 22, 0x70, 23},  // "^C" on row 22 of a grey window: the row after it
+      {12, 22, 1, 22, 0x07, 23}, // text on the cursor's row, even to its left: below
+      {1, 24, 15, 8, 0x70, 24},  // the closing screen: its last row, nothing scrolls
+      {5, 25, 1, 25, 0x07, 26},  // text on the bottom row: past the screen
   };
   for (const auto& c : cases) {
     Screen s;
-    s.Cells[c.Row - 1][c.Column - 1] = c.Put;
-    EXPECT_EQ(RowAfterLastUsed(s), c.Expected) << c.Column << "," << c.Row;
+    for (auto& row : s.Cells) row.fill(Cell{' ', c.Attribute});
+    if (c.TextColumn > 0) s.Cells[c.TextRow - 1][c.TextColumn - 1] = Cell{'x', c.Attribute};
+    s.Column = c.CursorColumn;
+    s.Row = c.CursorRow;
+    EXPECT_EQ(PromptRow(s), c.Expected) << c.CursorColumn << "," << c.CursorRow;
   }
 }
 

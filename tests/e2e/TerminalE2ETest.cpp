@@ -166,9 +166,9 @@ TEST(TerminalBreak, CtrlCEndsWith255AndCaretC) {
   session.Send("\x03");
   EXPECT_EQ(session.WaitExit(), 255);
   EXPECT_EQ(session.Text(1, 22, 13), "key 0: none^C");
-  // The last screen stays (no alternate screen) and the prompt would come below it.
+  // The last screen stays (no alternate screen) and the prompt comes on the row after "^C".
   EXPECT_EQ(session.Text(1, 1, 13), "Console probe");
-  EXPECT_EQ(session.CursorRow(), 25);
+  EXPECT_EQ(session.CursorRow(), 23);
   EXPECT_EQ(session.CursorColumn(), 1);
 }
 
@@ -261,11 +261,15 @@ TEST(TerminalSuspend, CtrlZRestoresAndFgRedraws) {
   EXPECT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
   EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("Stopped") != std::string::npos; }));
   EXPECT_TRUE(session.CursorVisible());
-  // The shell's lines scrolled the screen up by one.
-  EXPECT_NE(session.Text(1, 1, 13), "Console probe");
+  // The shell wrote below the probe's last row.
+  EXPECT_NE(session.Row(23).find("Stopped"), std::string::npos) << session.Row(23);
 
   session.Send("fg\r");
-  ASSERT_TRUE(session.WaitForText(1, 1, "Console probe")) << session.Output();
+  // The whole screen again, painted top to bottom: the shell's lines are gone.
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Row(23) == std::string(80, ' ') && session.Row(24) == std::string(79, ' ') + "Z";
+  })) << session.Row(23);
+  EXPECT_EQ(session.Text(1, 1, 13), "Console probe");
   EXPECT_TRUE(session.WaitForText(1, 22, "key 0: none"));
   EXPECT_EQ(session.Attribute(74, 20), 0x70);
   EXPECT_FALSE(SameModes(session.Modes(), shellModes));
