@@ -19,14 +19,14 @@ namespace {
 constexpr int kMaxPasses = 10000;
 
 // The iteration's result is accepted where the residual R at its final iterate is close to 0
-// relative to K = LoanAmount / Payment: |R| / K at most kRelativeBound, and at most
-// kPaymentBound / |Payment|, since the payment at the rate found is Payment / (1 + R / K):
-// off by Payment x R / K, which must stay below a tenth of a cent. A converged iteration
-// leaves 0.0002 or less (the 2601-pass solve); one that stops short of the root near -0.999
-// leaves an annuity factor of 1e300 and more, and the slowest convergent ones of 30 to 40
-// years 0.005. The payment bound yields where the residual cannot resolve it: near a rate of
-// 0 one step of the narrowed base moves R by about n 2^-40 / p (0.0036 for (1200, 100, 1),
-// whose root is 0), and a residual within that step is as close to 0 as it can be.
+// relative to K = LoanAmount / Payment. The payment at the rate found is Payment / (1 + R / K),
+// off by about Payment x R / K, and that must stay within a tenth of a cent (kPaymentBound),
+// with |R| / K itself at most kRelativeBound. The 2601-pass solve is off by 0.0002; the
+// slowest convergent iterations of 30 to 40 years stop up to 0.007 off, and the search below
+// does better for them; one that stops short of the root near -0.999
+// leaves R at 1e300 x K and more. Near a rate of 0 the residual cannot resolve a tenth of a
+// cent: one step of the narrowed base moves R by about n 2^-40 / p (0.0036 for (1200, 100, 1),
+// whose root is 0), and there a residual within that step is as close to 0 as it can be.
 constexpr Float80 kRelativeBound = 1e-3L;
 constexpr Float80 kPaymentBound = 0.001L;
 
@@ -105,7 +105,8 @@ bool Walk(const LoanValues& v, Float80 r0, bool upward, bool acceptFault, Bracke
 
 // Bisects the bracket down to neighbouring Float80 values (or a residual of exactly 0), a
 // faulting midpoint counting as the far side. Gives the end with the smaller residual, or
-// NoRate where the residual changes from finite to a fault rather than across 0.
+// Overflow where the residual changes from finite to a fault rather than across 0: the root
+// lies where the powers leave the range of the arithmetic.
 Result<Float80> Bisect(const LoanValues& v, Bracket b) {
   Float80 nearResidual = SampleAt(v, b.Near).Residual;
   Sample far = SampleAt(v, b.Far);
@@ -122,7 +123,7 @@ Result<Float80> Bisect(const LoanValues& v, Bracket b) {
       far = s;
     }
   }
-  if (far.Faulted) return {0, Fault::NoRate};
+  if (far.Faulted) return {0, Fault::Overflow};
   return {std::fabs(far.Residual) < std::fabs(nearResidual) ? b.Far : b.Near};
 }
 

@@ -214,6 +214,8 @@ TEST(DetermineRate, FaultsStoreNothing) {
       {"NegativeLoan", "-100000", "1000", "30", Fault::NoRate},
       {"NegativePayment", "100000", "-1000", "30", Fault::NoRate},
       {"MonthsOf2^127", "100000", "1000", "1.5e38", Fault::Overflow},
+      // One month: the root 1 / (1 + p) = 3e76 lies where the base 1 + p is below 2^-128.
+      {"RootBeyondTheRange", "1e38", "3e-39", "0.0833333333333", Fault::Overflow},
       // Payments read backwards over -30 years never pay off a positive loan.
       {"NegativeYearsPositiveLoan", "100000", "1000", "-30", Fault::NoRate},
   };

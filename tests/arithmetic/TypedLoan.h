@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "arithmetic/ConvertNumber.h"
@@ -65,3 +66,14 @@ inline ::testing::AssertionResult MatchesDigits(Arithmetic::Float80 actual,
 }
 
 }  // namespace TestSupport
+
+namespace Arithmetic {
+
+// Faults by name in test failures.
+inline void PrintTo(Fault fault, std::ostream* os) {
+  static constexpr const char* kNames[] = {"None", "InvalidOperation", "DivisionByZero",
+                                           "Overflow", "NoRate"};
+  *os << kNames[static_cast<int>(fault)];
+}
+
+}  // namespace Arithmetic
