@@ -27,6 +27,15 @@ bool WaitForKey(PtySession& session, int count, const std::string& what) {
   return session.WaitForText(1, 22, "key " + std::to_string(count) + ": " + what + " ");
 }
 
+// Waits for the probe's whole first screen: painted top to bottom, it is all there once the
+// key line and the Z on row 24 are.
+bool WaitForProbeScreen(PtySession& session) {
+  return session.WaitUntil([&] {
+    return session.Text(1, 1, 13) == "Console probe" && session.Text(1, 22, 12) == "key 0: none " &&
+           session.Text(80, 24, 1) == "Z";
+  });
+}
+
 TEST(TerminalScreen, CellsAttributesAndGlyphs) {
   struct Case {
     const char* Lang;
@@ -222,15 +231,13 @@ TEST(TerminalSize, TooSmallWaitsThenRedrawsWhenGrown) {
   EXPECT_NE(session.Output().find("\x1b[8;25;80t"), std::string::npos);
   session.Send("x");  // ignored while it is too small
   session.Resize(80, 25);
-  ASSERT_TRUE(WaitForKey(session, 0, "none")) << session.Output();
-  EXPECT_EQ(session.Text(1, 1, 13), "Console probe");
+  ASSERT_TRUE(WaitForProbeScreen(session)) << session.Output();
   EXPECT_EQ(session.Attribute(74, 20), 0x70);
-  EXPECT_EQ(session.Text(80, 24, 1), "Z");
   // Shrunk again and grown again, nothing on the grid is lost.
   session.Resize(70, 25);
   ASSERT_TRUE(session.WaitForText(1, 1, "Hearthledger needs"));
   session.Resize(80, 25);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Console probe"));
+  ASSERT_TRUE(WaitForProbeScreen(session));
   EXPECT_EQ(session.Text(10, 3, 13), "Black on grey");
   session.Send("\x03");
   EXPECT_EQ(session.WaitExit(), 255);
