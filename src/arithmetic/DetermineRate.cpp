@@ -23,10 +23,10 @@ constexpr int kMaxPasses = 10000;
 // off by about Payment x R / K, and that must stay within a tenth of a cent (kPaymentBound),
 // with |R| / K itself at most kRelativeBound. The 2601-pass solve is off by 0.0002; the
 // slowest convergent iterations of 30 to 40 years stop up to 0.007 off, and the search below
-// does better for them; one that stops short of the root near -0.999
-// leaves R at 1e300 x K and more. Near a rate of 0 the residual cannot resolve a tenth of a
-// cent: one step of the narrowed base moves R by about n 2^-40 / p (0.0036 for (1200, 100, 1),
-// whose root is 0), and there a residual within that step is as close to 0 as it can be.
+// does better for them; one that stops short of the root near -0.999 leaves R at 1e300 x K
+// and more. Near a rate of 0 the residual cannot resolve a tenth of a cent: one step of the
+// narrowed base moves R by about n 2^-40 / p (0.0036 for (1200, 100, 1), whose root is 0),
+// and there a residual within that step is as close to 0 as it can be.
 constexpr Float80 kRelativeBound = 1e-3L;
 constexpr Float80 kPaymentBound = 0.001L;
 
