@@ -24,6 +24,18 @@ void AppendNumber(std::string& out, int n) {
 // Bytes 0, 32 and 255 draw as blanks.
 bool Blank(const Cell& cell) { return cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF; }
 
+// Unchanged cells up to this many are sent again rather than moved over ("\x1b[r;cH" is
+// at least 6 bytes).
+constexpr int kResendAtMost = 3;
+
+// True when the cells of row from column first up to (not including) last are all in pen.
+bool SamePen(const Screen& shown, int first, int last, int row, int pen) {
+  for (int c = first; c < last; ++c) {
+    if (shown.At(c, row).Attr != pen) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Sgr(std::uint8_t attribute) {
@@ -73,7 +85,15 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
         const Cell& cell = screen.At(column, row);
         Cell& shown = state.Shown.Cells[row - 1][column - 1];
         if (!whole && cell == shown) continue;
-        if (state.CursorColumn != column || state.CursorRow != row) out += CursorTo(column, row);
+        if (state.CursorRow == row && state.CursorColumn < column &&
+            column - state.CursorColumn <= kResendAtMost &&
+            SamePen(state.Shown, state.CursorColumn, column, row, state.Pen)) {
+          // A short run of unchanged cells in the current colours: sent again, it is
+          // shorter than a cursor move over it.
+          for (int c = state.CursorColumn; c < column; ++c) AppendGlyph(out, screen.At(c, row).Char, utf8);
+        } else if (state.CursorColumn != column || state.CursorRow != row) {
+          out += CursorTo(column, row);
+        }
         if (state.Pen != cell.Attr) {
           out += Sgr(cell.Attr);
           state.Pen = cell.Attr;

@@ -285,11 +285,12 @@ bool WaitOnce(int timeoutMs) {
   const int r = poll(fds, 2, timeoutMs);
   if (r == 0) return false;
   if (r < 0) return true;  // EINTR: a handler has written to the pipe
-  if (fds[1].revents & POLLIN) ServiceSignals();
+  // Keys first: those typed before a resize are judged by the size they were typed at.
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     // A terminal that has gone away ends the run as the break key does.
     if (!ReadInput()) Shared.Break = 1;
   }
+  if (fds[1].revents & POLLIN) ServiceSignals();
   return true;
 }
 

@@ -50,6 +50,20 @@ TEST(Paint, ChangeElsewhereMovesThereAndBack) {
   EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[3;5Hy\x1b[1;1H");
 }
 
+TEST(Paint, ShortGapIsSentAgainLongerGapIsMoved) {
+  Painted p;
+  MoveCursor(p.Model, 1, 2);
+  Paint(p.State, p.Model, true);
+  DrawText(p.Model, "a  b");  // two unchanged blanks between: cheaper sent than jumped
+  EXPECT_EQ(Paint(p.State, p.Model, true), "a  b");
+  p.Model.Cells[1][5] = Cell{'c', 0x07};
+  p.Model.Cells[1][20] = Cell{'d', 0x07};
+  EXPECT_EQ(Paint(p.State, p.Model, true), " c\x1b[2;21Hd\x1b[2;5H");
+  p.Model.Cells[1][4] = Cell{' ', 0x70};  // a gap in other colours is never sent again
+  p.Model.Cells[1][6] = Cell{'e', 0x07};
+  EXPECT_EQ(Paint(p.State, p.Model, true), "\x1b[0;30;47m \x1b[2;7H\x1b[0;37;40me\x1b[2;5H");
+}
+
 TEST(Paint, LastColumnLeavesTheCursorUnknown) {
   Painted p;
   p.Model.Cells[0][79] = Cell{'a', 0x07};

@@ -237,7 +237,7 @@ TEST(TerminalSize, TooSmallWaitsThenRedrawsWhenGrown) {
   session.Resize(70, 25);
   ASSERT_TRUE(session.WaitForText(1, 1, "Hearthledger needs"));
   session.Resize(80, 25);
-  ASSERT_TRUE(WaitForProbeScreen(session));
+  ASSERT_TRUE(WaitForProbeScreen(session)) << session.Row(22);
   EXPECT_EQ(session.Text(10, 3, 13), "Black on grey");
   session.Send("\x03");
   EXPECT_EQ(session.WaitExit(), 255);
