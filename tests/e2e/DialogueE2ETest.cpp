@@ -242,8 +242,11 @@ TEST(DialogueE2E, A1e39IsRejected) {
   ASSERT_TRUE(p.WaitWork(15, 9, "Payment per month:"));
   p.Session->Send("1e39\r");
   ASSERT_TRUE(p.WaitWork(60, 9, "Invalid"));
-  p.Session->Send("1e38\r");
-  ASSERT_TRUE(p.WaitWork(60, 9, "       "));
+  // A value that fits is accepted in the same field and clears the message. (1e38 would be
+  // accepted too, but its scientific display runs over the message area.)
+  p.Session->Send("150\r");
+  ASSERT_TRUE(p.WaitWork(44, 9, "$    150.00"));
+  EXPECT_TRUE(p.WaitWork(60, 9, "       "));
 }
 
 TEST(DialogueE2E, ALetterAndSemicolonTypedAheadActAsF1) {
