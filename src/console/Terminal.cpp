@@ -226,6 +226,9 @@ bool Repaint() {
   T.MessageShown = false;
   const bool written = WriteAll(Paint(T.Painted, T.Latest, T.Utf8));
   UpdateExitSequence();
+  // A terminal that no longer takes output is gone (hung up with SIGHUP ignored, say): the
+  // run ends as on the break key rather than going on writing into nothing.
+  if (!written) Shared.Break = 1;
   return written;
 }
 
