@@ -48,16 +48,43 @@ std::string Indented(int spaces, std::string_view text) {
   return line;
 }
 
-// Writes text at the message place in 0x07, cut to what fits between column 5 and the
-// window's right edge. Nothing when the window is too small to hold the place.
-void WriteAtMessagePlace(Console::TextConsole& console, std::string_view text) {
+// The number of cells from column 5 to the window's right edge on the message row; 0 when
+// the window is too small to hold the place.
+int MessageRoom(const Console::TextConsole& console) {
   const Console::Window& win = console.Grid.Win;
-  const int room = win.Right - win.Left + 1 - (kMessageColumn - 1);
-  if (room <= 0 || win.Bottom - win.Top + 1 < kMessageRow) return;
+  if (win.Bottom - win.Top + 1 < kMessageRow) return 0;
+  return std::max(0, win.Right - win.Left + 1 - (kMessageColumn - 1));
+}
+
+// Writes text at the message place in 0x07, cut to the room there and filled up with blanks,
+// so that nothing of a longer earlier message stays beside it.
+void WriteAtMessagePlace(Console::TextConsole& console, std::string_view text) {
+  const int room = MessageRoom(console);
+  if (room == 0) return;
+  std::string line(text.substr(0, static_cast<std::size_t>(room)));
+  line.resize(static_cast<std::size_t>(room), ' ');
   Console::MoveCursor(console, kMessageColumn, kMessageRow);
   Console::SetForeground(console, 7);
   Console::SetBackground(console, 0);
-  Console::WriteText(console, text.substr(0, static_cast<std::size_t>(room)));
+  Console::WriteText(console, line);
+}
+
+// Whether a printer message stands at the message place: its cells begin with "Printer not
+// ready: ", as far as the room allows. Whatever else stands there (text that scrolled up
+// from below, say) is not the report's to blank.
+bool MessageShown(const Console::TextConsole& console) {
+  const int room = MessageRoom(console);
+  if (room == 0) return false;
+  const Console::Window& win = console.Grid.Win;
+  const int column = win.Left + kMessageColumn - 1;
+  const int row = win.Top + kMessageRow - 1;
+  const int length = std::min(room, static_cast<int>(kNotReady.size()));
+  for (int i = 0; i < length; ++i) {
+    if (console.Grid.At(column + i, row).Char != static_cast<std::uint8_t>(kNotReady[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -98,7 +125,7 @@ bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
     }
   }
   if (whole) {
-    WriteAtMessagePlace(console, std::string(Console::kColumns, ' '));
+    if (MessageShown(console)) WriteAtMessagePlace(console, "");
   } else {
     WriteAtMessagePlace(console, std::string(kNotReady) + printer.Problem());
   }

@@ -2,6 +2,7 @@
 // LastDetermined, on the scripted console.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,33 @@ TEST(KeyLoop, F1AgainStartsAFreshScreen) {
   }
   EXPECT_EQ(s.Work(5, 5, 30), std::string(30, ' '));
   EXPECT_EQ(s.State.LastDetermined, 1);  // starting a calculation does not change it
+}
+
+// A report that goes out whole changes nothing on the screen, whatever stands where a printer
+// message would go: here the empty lines have scrolled the payment label up to work row 7.
+TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
+  struct Case {
+    const char* Name;
+    std::function<void(DialogueSession&)> Keys;
+  };
+  const Case cases[] = {
+      {"title screen", [](DialogueSession& s) { s.Press(TestSupport::kF5); }},
+      {"scrolled calculation screen",
+       [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r"); }},
+      {"fault line", [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000 7.5 0\r"); }},
+  };
+  for (const Case& c : cases) {
+    DialogueSession before;
+    c.Keys(before);
+    ASSERT_EQ(before.Run(), End::KeysRanOut) << c.Name;
+    DialogueSession after;
+    c.Keys(after);
+    after.Press(TestSupport::kF10);
+    ASSERT_EQ(after.Run(), End::KeysRanOut) << c.Name;
+    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, before.State.LastDetermined))
+        << c.Name;
+    EXPECT_EQ(after.Dump(), before.Dump()) << c.Name;
+  }
 }
 
 TEST(LastDetermined, TheLatestCompletedCalculationIsMarked) {

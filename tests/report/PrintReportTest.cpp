@@ -96,6 +96,32 @@ TEST(PrintReport, FailureMessageIsCutToTheWindowAndGoesOnSuccess) {
   EXPECT_EQ(ReadWhole(path).size(), ReadFixture("before-input.txt").size());
 }
 
+// A shorter message replaces a longer one whole: the path is a named pipe with no reader at
+// the first report ("No such device or address") and a folder at the second ("Is a
+// directory").
+TEST(PrintReport, AShorterMessageLeavesNothingOfTheLongerOne) {
+  ScratchFolder dir("hl");  // a short path, so that both messages fit the window
+  const std::string path = dir / "p";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  ReportScreen screen;
+  Report::PrinterOutput printer(path);
+  const int room = kWindowRight - kMessageScreenColumn + 1;  // 64
+  const std::string longer = "Printer not ready: " + path + ": No such device or address";
+  ASSERT_LE(longer.size(), static_cast<std::size_t>(room));
+
+  EXPECT_FALSE(Report::PrintReport(screen.Con, printer, {}, 0));
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room),
+            longer + std::string(room - longer.size(), ' '));
+
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(Report::PrintReport(screen.Con, printer, {}, 0));
+  const std::string shorter = "Printer not ready: " + path + ": Is a directory";
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room),
+            shorter + std::string(room - shorter.size(), ' '));
+  EXPECT_TRUE(screen.AllAttr(kMessageScreenColumn, kMessageScreenRow, room, 0x07));
+}
+
 // Bytes waiting in a pipe, read without waiting.
 std::string Drain(int reader) {
   std::string got;

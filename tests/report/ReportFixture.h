@@ -29,13 +29,13 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh, empty folder under the system's temporary folder, removed with all it holds when
-// the value goes away.
+// A fresh, empty folder under the system's temporary folder, named stem and six random
+// characters, removed with all it holds when the value goes away.
 class ScratchFolder {
  public:
-  ScratchFolder() {
+  explicit ScratchFolder(std::string_view stem = "hearthledger-report") {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "hearthledger-report-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     Path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     EXPECT_FALSE(Path.empty()) << "mkdtemp failed";
   }
