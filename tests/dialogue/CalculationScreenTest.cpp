@@ -128,6 +128,22 @@ TEST(CalculationScreen, ALineFeedsLaterFieldsAndTheNextCalculation) {
   EXPECT_EQ(s.Device.PromptShows, 2);
 }
 
+// Keys of the key loop pressed while a field waits do not leave it: function keys are
+// ignored, Esc erases what was typed, and the loop sees a key only once the calculation is
+// done.
+TEST(CalculationScreen, LoopKeysInAFieldDoNotLeaveIt) {
+  DialogueSession s;
+  s.Press(TestSupport::kF1).Press(TestSupport::kF10).Type("99\x1b").Press(TestSupport::kF2);
+  s.Type("100000 7.5 30\r");
+  ASSERT_EQ(s.Run(), End::KeysRanOut);
+  EXPECT_EQ(s.Printed(), "");
+  EXPECT_EQ(s.Work(1, 1, 50), "Determine -> Monthly Payment (escrow not included)");
+  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
+  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+  EXPECT_EQ(s.State.LastDetermined, 1);
+  EXPECT_EQ(s.Device.PromptShows, 1);
+}
+
 // Enter alone on the bottom row scrolls the work window: the screen moves up while the
 // values are still written at their fixed rows.
 TEST(CalculationScreen, EmptyLinesScrollTheWorkWindow) {
