@@ -31,6 +31,14 @@ Float80 AnnuityFactor(const LoanValues& v) {
   return Div(u, i);
 }
 
+// Whether 1 + i narrows to exactly 1, as the base of the power in the other two formulas does
+// for rates below about 1e-9 %. There the two logarithms of ComputeYears have lost their
+// digits to cancellation (1e-15 % would give 8.01 years for 8.33), and the limit is the answer.
+bool NarrowsToOne(Float80 b) {
+  const Result<Float48> x = TryToFloat48(b);
+  return x && ToFloat80(x.Value) == kOne;
+}
+
 }  // namespace
 
 Fault ComputePayment(LoanValues& v) {
@@ -53,13 +61,13 @@ Fault ComputeLoanAmount(LoanValues& v) {
   return Fault::None;
 }
 
-// The months are n = ln(P / (P - L i)) / ln(1 + i), nothing narrowed; where 1 + i is exactly
-// 1 the limit L / P months is used instead.
+// The months are n = ln(P / (P - L i)) / ln(1 + i), nothing narrowed; where 1 + i narrows to
+// exactly 1 the limit L / P months is used instead.
 Fault ComputeYears(LoanValues& v) {
   try {
     const Float80 b = Add(Div(Div(v.AnnualRate, kMonthsPerYear), kPercent), kOne);
     Float80 months = 0;
-    if (b == kOne) {
+    if (NarrowsToOne(b)) {
       months = Div(v.LoanAmount, v.Payment);
     } else {
       Float80 a = Mul(v.LoanAmount, v.AnnualRate);

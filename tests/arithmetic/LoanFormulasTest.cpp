@@ -101,6 +101,9 @@ const ResultCase kResults[] = {
      "      0.00"},
     {"Years_ZeroRate", Calculation::Years, "1000", "100000", "0", kUnset, 100000.0L / 12000,
      "      8.33"},
+    // Below about 1e-9 % the two logarithms cancel away their digits (8.01 years here).
+    {"Years_RateBelowItsBase", Calculation::Years, "1000", "100000", "1e-15", kUnset,
+     100000.0L / 12000, "      8.33"},
     {"Years_ZeroRateNoLoan", Calculation::Years, "1000", "0", "0", kUnset, 0, "      0.00"},
 };
 
