@@ -9,13 +9,20 @@ namespace {
 // The error a write statement records when the device could not show it.
 constexpr int kWriteFault = 101;
 
+// Hands the grid to the device and notes where the cursor was shown.
+bool ShowGrid(TextConsole& c) {
+  c.ShownColumn = c.Grid.Column;
+  c.ShownRow = c.Grid.Row;
+  return c.Dev->Show(c.Grid);
+}
+
 // The break key's sequence: the keys typed ahead are dropped, "^C" and a line end go to the
 // screen at the cursor in the current attribute (a pending error does not stop them), and the
 // run ends through BreakExit.
 [[noreturn]] void ActOnBreak(TextConsole& c) {
   c.Dev->DiscardKeys();
   DrawText(c.Grid, "^C\r\n");
-  c.Dev->Show(c.Grid);
+  ShowGrid(c);
   throw BreakExit{};
 }
 
@@ -38,13 +45,14 @@ void SetBackground(TextConsole& c, int colour) { SetBackground(c.Grid, colour); 
 void WriteText(TextConsole& c, std::string_view text) {
   if (c.PendingIoError == 0) {
     DrawText(c.Grid, text);
-    if (!c.Dev->Show(c.Grid)) c.PendingIoError = kWriteFault;
+    if (!ShowGrid(c)) c.PendingIoError = kWriteFault;
   }
   if (c.Dev->BreakPressed()) ActOnBreak(c);
 }
 
 // F1 comes as two calls: NextKey gives 0 and holds 59, the next NextKey gives 59 without
-// waiting.
+// waiting. After MoveCursor(c, 45, 11) and no write, a NextKey that has to wait first shows
+// the cursor there; with a key already typed it does not, since that key's echo moves it.
 std::uint8_t NextKey(TextConsole& c) {
   if (c.Dev->BreakPressed()) ActOnBreak(c);
   if (c.HeldScan >= 0) {
@@ -52,6 +60,11 @@ std::uint8_t NextKey(TextConsole& c) {
     c.HeldScan = -1;
     return scan;
   }
+  // A cursor move is no write statement, so nothing has shown it yet. This is no text
+  // output either: a pending error does not stop it and a failure records none (the real
+  // terminal turns a failure into the break key).
+  const bool cursorMoved = c.Grid.Column != c.ShownColumn || c.Grid.Row != c.ShownRow;
+  if (cursorMoved && !c.Dev->KeyReady()) ShowGrid(c);
   Key key;
   if (!c.Dev->WaitKey(key)) ActOnBreak(c);
   if (key.Char == 0) c.HeldScan = key.Scan;

@@ -30,6 +30,8 @@ struct TextConsole {
   int HeldScan = -1;         // scan code held by NextKey, -1 for none
   LineBuffer ConsoleInput;
   int PendingIoError = 0;    // 0 for none; while set, text reads and writes do nothing
+  int ShownColumn = 0;       // the cursor as the device last showed it; 0 before any show
+  int ShownRow = 0;
 };
 
 // Thrown when the break key is acted on, after "^C" and CR LF are on the screen. The entry
@@ -49,7 +51,8 @@ void SetBackground(TextConsole& c, int colour);
 void WriteText(TextConsole& c, std::string_view text);
 
 // A held scan code first; else waits for a key and returns its character, or 0 for a key
-// without one, holding its scan code. Acts on a pressed break key first.
+// without one, holding its scan code. Acts on a pressed break key first. Before it blocks,
+// the device shows the cursor where MoveCursor last put it: typing starts there.
 std::uint8_t NextKey(TextConsole& c);
 // Never waits: true if a scan code is held or a key waits.
 bool KeyWaiting(TextConsole& c);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/ScriptedConsole.h"
 #include "support/ScreenDump.h"
@@ -118,6 +120,60 @@ TEST(NextKey, AKeyWithoutACharacterGivesZeroAndHoldsItsScanCode) {
   EXPECT_TRUE(Console::KeyWaiting(c));  // only its held scan code is left
   EXPECT_EQ(Console::NextKey(c), 68);
   EXPECT_FALSE(Console::KeyWaiting(c));  // nothing held, nothing typed: no wait
+}
+
+// A keyboard with nothing typed ahead: every WaitKey is a real wait. It notes where the
+// shown cursor stood at each wait, then gives 'k'.
+class IdleKeyboard final : public Console::Device {
+ public:
+  bool WaitKey(Key& key) override {
+    CursorAtWait.push_back({Shown.Column, Shown.Row});
+    key = Key{'k', 0};
+    return true;
+  }
+  bool KeyReady() override { return false; }
+  bool BreakPressed() override { return false; }
+  void DiscardKeys() override {}
+  bool Show(const Console::Screen& screen) override {
+    Shown = screen;
+    ++Shows;
+    return true;
+  }
+  Console::Screen Shown;
+  int Shows = 0;
+  std::vector<std::pair<int, int>> CursorAtWait;
+};
+
+TEST(NextKey, AWaitShowsTheCursorWhereMoveCursorPutIt) {
+  IdleKeyboard device;
+  TextConsole c(device);
+  Console::SetWindow(c, 7, 7, 74, 24);
+  Console::WriteText(c, "Payment per month:");
+  EXPECT_EQ(device.Shows, 1);
+
+  // The field's box: typing starts at work (45,9), absolute (51,15), with no write before.
+  Console::MoveCursor(c, 45, 9);
+  Console::NextKey(c);
+  EXPECT_EQ(device.Shows, 2);
+  // Unmoved since: the next wait sends nothing.
+  Console::NextKey(c);
+  EXPECT_EQ(device.Shows, 2);
+  // A write leaves the cursor where the device shows it: nothing to send either.
+  Console::WriteText(c, "1");
+  Console::NextKey(c);
+  EXPECT_EQ(device.Shows, 3);
+
+  const std::vector<std::pair<int, int>> expected = {{51, 15}, {51, 15}, {52, 15}};
+  EXPECT_EQ(device.CursorAtWait, expected);
+}
+
+TEST(NextKey, AKeyTypedAheadIsReadWithoutShowingTheCursorFirst) {
+  ScriptedConsole keys;
+  keys.Type("12");
+  TextConsole c(keys);
+  Console::MoveCursor(c, 10, 10);
+  EXPECT_EQ(Console::NextKey(c), '1');
+  EXPECT_EQ(keys.Shows(), 0);
 }
 
 TEST(NextKey, WaitingWithNoScriptedKeyLeftFails) {

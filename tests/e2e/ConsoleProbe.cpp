@@ -1,8 +1,9 @@
 // console_probe: a small program on the console, for the end-to-end tests of the terminal.
 // It draws a known screen (colours, blink, code page 437 glyphs, a coloured window), then
 // reports each key it reads as text on row 22 ("key 3: 0 59" for the third key, F1). Keys:
-// q ends with "bye" and exit code 0; i reads a typed line; b rings the bell twice; t throws
-// an exception nobody catches; s raises SIGSEGV. Ctrl-C ends it as the break key does.
+// q ends with "bye" and exit code 0; i reads a typed line; b rings the bell twice; m moves
+// the cursor to (30,12) and writes nothing; t throws an exception nobody catches; s raises
+// SIGSEGV. Ctrl-C ends it as the break key does.
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -84,6 +85,9 @@ int Run(TextConsole& c) {
       }
       case 'b':
         Console::WriteText(c, "\a\a");
+        break;
+      case 'm':
+        Console::MoveCursor(c, 30, 12);
         break;
       case 't':
         throw std::runtime_error("the probe was asked to throw");

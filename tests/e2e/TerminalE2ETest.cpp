@@ -86,6 +86,17 @@ TEST(TerminalScreen, BellRingsOncePerBellByte) {
   EXPECT_TRUE(session.WaitUntil([&] { return session.Bells() == 2; }));
 }
 
+// A field waits for typing with the cursor in its box, though only MoveCursor put it there.
+TEST(TerminalScreen, CursorMovedWithoutAWriteIsShownWhileWaitingForAKey) {
+  PtySession session(ProbeOptions());
+  ASSERT_TRUE(WaitForKey(session, 0, "none"));
+  session.Send("m");
+  ASSERT_TRUE(WaitForKey(session, 1, "109"));
+  EXPECT_TRUE(session.WaitUntil([&] { return session.CursorColumn() == 30 && session.CursorRow() == 12; }))
+      << session.CursorColumn() << "," << session.CursorRow();
+  EXPECT_TRUE(session.CursorVisible());
+}
+
 TEST(TerminalScreen, LargerTerminalShowsTheScreenTopLeft) {
   PtySession::Options options = ProbeOptions();
   options.Columns = 100;
