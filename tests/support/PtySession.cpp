@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,8 @@ namespace TestSupport {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRecheckMs = 50;
 
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -113,11 +116,13 @@ struct PtySession::State {
     return true;
   }
 
-  // Waits until output arrives, the child ends, or the deadline passes.
+  // Waits until output arrives, the child ends, or the deadline passes, but no longer than
+  // kRecheckMs: a condition on something that sends no output (a file the program writes,
+  // the terminal's modes) is looked at again that often instead of only at the deadline.
   void WaitForActivity(Clock::time_point deadline) {
     pollfd fds[2] = {{Master, POLLIN, 0}, {ChildFd, POLLIN, 0}};
     const int count = (Reaped || ChildFd < 0) ? 1 : 2;
-    const int r = poll(fds, static_cast<nfds_t>(count), MillisecondsLeft(deadline));
+    const int r = poll(fds, static_cast<nfds_t>(count), std::min(MillisecondsLeft(deadline), kRecheckMs));
     if (r < 0 && errno != EINTR) throw std::runtime_error("poll on the pseudo-terminal failed");
   }
 };
