@@ -1,6 +1,10 @@
-// Ln and Exp on Float80, with the faults that bound their domains.
+// Ln and Exp on Float80, with the faults that bound their domains, and the setting of the
+// x87 unit's precision and rounding.
 #include "arithmetic/Float80.h"
 
+#include <fpu_control.h>
+
+#include <cfenv>
 #include <cmath>
 
 namespace Arithmetic {
@@ -15,6 +19,16 @@ constexpr Float80 kExpOverflowLimit = 16384 * kLn2;
 constexpr Float80 kExpInvalidLimit = 32768 * kLn2;
 
 }  // namespace
+
+void EnforceArithmeticRules() {
+  fpu_control_t word;
+  _FPU_GETCW(word);
+  word = static_cast<fpu_control_t>((word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED |
+                                    _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_ZM | _FPU_MASK_OM |
+                                    _FPU_MASK_UM | _FPU_MASK_PM);
+  _FPU_SETCW(word);
+  std::fesetround(FE_TONEAREST);
+}
 
 Float80 Ln(Float80 x) {
   if (!(x > 0)) Raise(Fault::InvalidOperation);  // also a NaN

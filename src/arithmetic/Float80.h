@@ -82,4 +82,10 @@ Float80 Ln(Float80 x);
 // 11356.52) is an overflow, and from about 22713.05 on an invalid operation.
 Float80 Exp(Float80 x);
 
+// Puts the arithmetic rules in force for the run: the x87 unit computes with the full 64-bit
+// significand and rounds to nearest, ties to even. (Linux starts processes so; this makes it
+// certain whatever a library did before.) Faults stay masked: each checked operation looks at
+// its own result. Called once at start-up, before the first calculation.
+void EnforceArithmeticRules();
+
 }  // namespace Arithmetic

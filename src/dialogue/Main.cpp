@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "arithmetic/Float80.h"
 #include "console/Console.h"
 #include "console/Terminal.h"
 #include "dialogue/KeyLoop.h"
@@ -16,6 +17,7 @@ int main() {
     return 1;
   }
 
+  Arithmetic::EnforceArithmeticRules();
   // The terminal is restored by its destructor on every return below.
   Console::Terminal terminal;
   try {

@@ -2,6 +2,8 @@
 // their domains.
 #include <gtest/gtest.h>
 
+#include <fpu_control.h>
+
 #include <cfloat>
 #include <cmath>
 
@@ -59,6 +61,33 @@ TEST(LnExp, WithinAUnitInTheLastPlace) {
   EXPECT_LE(std::fabs(Arithmetic::Exp(1) - e), std::nextafter(e, 3.0L) - e);
   EXPECT_EQ(Arithmetic::Ln(1), 0);
   EXPECT_EQ(Arithmetic::Exp(0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever precision and rounding the x87 unit was left in, the rules afterwards are 64-bit
+// precision and round to nearest: 1 + 2^-60 survives (it would not at double precision), and
+// three quarters of a last place rounds up (it would not when rounding toward zero).
+TEST(EnforceArithmeticRules, RestoresFullPrecisionAndRoundToNearest) {
+  fpu_control_t word;
+  _FPU_GETCW(word);
+  const fpu_control_t saved = word;
+  word = static_cast<fpu_control_t>((word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_DOUBLE |
+                                    _FPU_RC_ZERO);
+  _FPU_SETCW(word);
+
+  Arithmetic::EnforceArithmeticRules();
+  volatile Float80 one = 1;
+  volatile Float80 tiny = std::ldexp(Float80{1}, -60);
+  volatile Float80 threeQuarters = std::ldexp(Float80{3}, -65);
+  const Float80 withTiny = one + tiny;
+  const Float80 rounded = one + threeQuarters;
+  _FPU_SETCW(saved);
+
+  EXPECT_NE(withTiny, 1);
+  EXPECT_EQ(rounded, 1 + std::ldexp(Float80{1}, -63));
 }
 
 }  // namespace
