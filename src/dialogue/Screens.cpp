@@ -67,6 +67,9 @@ void DrawClosingScreen(Console::TextConsole& console) {
     Console::WriteText(console, line.Text);
   }
   Console::MoveCursor(console, 1, 24);
+  // An empty write statement shows the cursor there too, so that what follows the run (the
+  // shell's prompt) begins at (1,24).
+  Console::WriteText(console, "");
 }
 
 }  // namespace Dialogue

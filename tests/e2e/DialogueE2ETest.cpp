@@ -114,6 +114,9 @@ TEST(DialogueE2E, EscOnTheTitleScreenShowsTheClosingScreen) {
   EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attribute(1, 1), 0x07);
   EXPECT_FALSE(p.PromptWritten());
+  // The run ends with the cursor at (1,24), where the shell's prompt then follows.
+  EXPECT_EQ(s.CursorRow(), 24);
+  EXPECT_EQ(s.CursorColumn(), 1);
 }
 
 TEST(DialogueE2E, PaymentEchoesAndResult) {
