@@ -82,7 +82,7 @@ bool Parse(std::string_view token, Parsed& p) {
   return ParseExponent(token.substr(i + 1), p.Exponent);
 }
 
-// The value of a parsed token, in the order the design fixes. Throws FaultError.
+// The value of a parsed token, in its fixed order of steps. Throws FaultError.
 Float80 ComputeValue(const Parsed& p) {
   Float80 a = 0;
   for (const char c : p.IntegerDigits) a = Add(Mul(a, 10), c - '0');

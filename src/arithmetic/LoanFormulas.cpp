@@ -1,5 +1,5 @@
-// The closed-form loan calculations, each step one checked Float80 operation in the order
-// the design gives, with the limits for a rate of 0 (or a rate so small that the narrowed
+// The closed-form loan calculations, each step one checked Float80 operation in a fixed
+// order, with the limits for a rate of 0 (or a rate so small that the narrowed
 // base of the power is exactly 1), where the formulas would divide 0 by 0.
 #include "arithmetic/LoanFormulas.h"
 

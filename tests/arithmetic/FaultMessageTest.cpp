@@ -36,6 +36,9 @@ struct MessageCase {
   const char* Expected;
 };
 
+// Test names in listings show the expected line, not the bytes of the case.
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.Expected; }
+
 constexpr const char* kNoYears = "Cannot compute: the number of years must not be 0";
 constexpr const char* kNoPayment = "Cannot compute: the payment must not be 0";
 constexpr const char* kRateTooLow = "Cannot compute: the interest rate must be above -1200 %";

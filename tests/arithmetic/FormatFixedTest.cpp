@@ -1,4 +1,4 @@
-// FormatFixed: the screen and printer texts of the design's table at both widths, and the
+// FormatFixed: the reference screen and printer texts at both widths, and the
 // rounding, layout and sign rules at their edges.
 #include <gtest/gtest.h>
 

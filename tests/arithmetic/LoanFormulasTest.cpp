@@ -1,5 +1,5 @@
-// ComputePayment, ComputeLoanAmount and ComputeYears: the worked examples and results of the
-// design to 12 digits and more with their shown texts, each fault with the given values left
+// ComputePayment, ComputeLoanAmount and ComputeYears: the worked examples and reference
+// results to 12 digits and more with their shown texts, each fault with the given values left
 // as they were, and the limits that answer a rate of 0.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,9 @@ struct ResultCase {
   Float80 Expected;
   const char* Shown;  // FormatFixed with width 10, 2 decimals
 };
+
+// Test names in listings show the case, not the bytes of its values.
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.Name; }
 
 const ResultCase kResults[] = {
     // The three worked examples.
@@ -123,7 +126,7 @@ TEST_P(LoanResults, StoresTheResultAndLeavesTheGivenValues) {
   EXPECT_EQ(v.Years, expected.Years);
 }
 
-INSTANTIATE_TEST_SUITE_P(Design, LoanResults, ::testing::ValuesIn(kResults),
+INSTANTIATE_TEST_SUITE_P(Reference, LoanResults, ::testing::ValuesIn(kResults),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 struct FaultCase {
@@ -135,6 +138,9 @@ struct FaultCase {
   const char* Years;
   Fault Expected;
 };
+
+// Test names in listings show the case, not the bytes of its values.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name; }
 
 const FaultCase kFaults[] = {
     {"Payment_NoYears", Calculation::Payment, kUnset, "100000", "7.5", "0",
@@ -186,7 +192,7 @@ TEST_P(LoanFaults, ReturnTheFaultAndStoreNothing) {
   EXPECT_EQ(v.Years, before.Years);
 }
 
-INSTANTIATE_TEST_SUITE_P(Design, LoanFaults, ::testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(Reference, LoanFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) {
                            std::string name = info.param.Name;
                            for (char& ch : name) {

@@ -1,4 +1,4 @@
-// SolveRate and DetermineRate: the solver table of the design with its pass counts, first
+// SolveRate and DetermineRate: the reference cases with their pass counts, first
 // iterates and shown texts, the course of its first case pass by pass, the fault and the
 // far-off stop of the plain iteration and how DetermineRate answers both, the pass bound, and
 // the cases where no rate exists. Nothing is stored in AnnualRate unless a result is given.
@@ -30,7 +30,7 @@ struct SolverCase {
   const char* LoanAmount;
   const char* Payment;
   const char* Years;
-  const char* FirstIterate;  // every digit the design gives
+  const char* FirstIterate;  // every digit of the reference value
   int Passes;
   Float80 AnnualRate;
   const char* Shown;
@@ -53,6 +53,9 @@ std::string CaseName(const SolverCase& c) {
   }
   return name;
 }
+
+// Test names in listings show the case, not the bytes of its values.
+void PrintTo(const SolverCase& c, std::ostream* os) { *os << CaseName(c); }
 
 // The later digits of a solved rate follow the last bits of Ln and Exp through every pass:
 // the table's results are held to 10 digits, the case with a root of 0 to its shown text.
@@ -91,7 +94,7 @@ TEST_P(SolverTable, DetermineRateAcceptsTheIterationUnchanged) {
   ExpectSolverResult(c, determined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Design, SolverTable, ::testing::ValuesIn(kSolverTable),
+INSTANTIATE_TEST_SUITE_P(Reference, SolverTable, ::testing::ValuesIn(kSolverTable),
                          [](const auto& info) { return CaseName(info.param); });
 
 TEST(SolveRate, FirstCasePassByPass) {
@@ -145,7 +148,7 @@ TEST(SolveRate, FaultInPassTwoStoresNothing) {
   EXPECT_EQ(v.AnnualRate, unset);
 }
 
-// The design's iteration stops after 2 passes near -0.94 a month and reports -1127.28 %.
+// The plain iteration stops after 2 passes near -0.94 a month and reports -1127.28 %.
 TEST(SolveRate, StopsFarFromTheRootAsDesigned) {
   LoanValues v = TypedLoan("877.57", "100000", kUnset, "30");
   RateStatistics stats;
