@@ -71,7 +71,11 @@ TEST(CalculationScreen, EachModeReadsTheOtherThreeAndShowsItsResult) {
       {TestSupport::kF3, "699.21 100000 30", 13, 45, "      7.50 %"},
       {TestSupport::kF4, "699.21 100000 7.5", 15, 45, "     30.00  years"},
       {TestSupport::kF4, "-100 100000 7.5", 15, 45, "    -26.50  years"},
+      {TestSupport::kF3, "877.57 100000 30", 13, 45, "     10.00 %"},
+      // A rate of 0 has its answer.
       {TestSupport::kF1, "100000 0 30", 9, 44, "$    277.78"},
+      {TestSupport::kF2, "1000 0 15", 11, 44, "$ 180000.00"},
+      {TestSupport::kF4, "1000 100000 0", 15, 45, "      8.33  years"},
   };
   for (const Case& c : cases) {
     DialogueSession s;

@@ -26,6 +26,17 @@ const Case kCases[] = {
     {TestSupport::kF2, "1000 -1200 30", "Cannot compute: the interest rate must be above -1200 %"},
     {TestSupport::kF1, "100000 7.5 200000", "Cannot compute: the result is too large"},
     {TestSupport::kF3, "-500 100000 30", "Cannot compute: no interest rate gives these payments"},
+    // The rest of the cases the closed forms and the rate search cannot answer.
+    {TestSupport::kF1, "100000 7.5 1.5e38", "Cannot compute: the result is too large"},
+    {TestSupport::kF2, "1000 7.5 1.5e38", "Cannot compute: the result is too large"},
+    {TestSupport::kF2, "1000 7.5 200000", "Cannot compute: the result is too large"},
+    {TestSupport::kF4, "625 100000 7.5",
+     "Cannot compute: the payment must exceed the interest of $625.00"},
+    {TestSupport::kF4, "1000 100000 -1200", "Cannot compute: the interest rate must be above -1200 %"},
+    {TestSupport::kF4, "0 100000 0", "Cannot compute: the payment must not be 0"},
+    {TestSupport::kF3, "0 100000 30", "Cannot compute: the payment must not be 0"},
+    {TestSupport::kF3, "1000 100000 0", "Cannot compute: the number of years must not be 0"},
+    {TestSupport::kF3, "1000 100000 1.5e38", "Cannot compute: the result is too large"},
 };
 
 int RowOf(const Console::Key& key) { return 9 + 2 * (key.Scan - 59); }
