@@ -41,23 +41,17 @@ constexpr std::string_view kCalculated = "Calculated ->";
 constexpr std::string_view kComputing = "computing";
 constexpr int kBlink = 128;  // SetForeground(128) turns 0x70 into 0xF0
 
-// The loan value of quantity mode.
+// The loan value of quantity mode (1 to 4), for reading and for storing.
+constexpr std::array<Arithmetic::Float80 Arithmetic::LoanValues::*, 5> kValues = {
+    nullptr, &Arithmetic::LoanValues::Payment, &Arithmetic::LoanValues::LoanAmount,
+    &Arithmetic::LoanValues::AnnualRate, &Arithmetic::LoanValues::Years};
+
 Arithmetic::Float80& Value(Arithmetic::LoanValues& loan, std::uint8_t mode) {
-  switch (mode) {
-    case kModePayment: return loan.Payment;
-    case kModeLoanAmount: return loan.LoanAmount;
-    case kModeRate: return loan.AnnualRate;
-    default: return loan.Years;
-  }
+  return loan.*kValues[mode];
 }
 
 Arithmetic::Float80 Value(const Arithmetic::LoanValues& loan, std::uint8_t mode) {
-  switch (mode) {
-    case kModePayment: return loan.Payment;
-    case kModeLoanAmount: return loan.LoanAmount;
-    case kModeRate: return loan.AnnualRate;
-    default: return loan.Years;
-  }
+  return loan.*kValues[mode];
 }
 
 // Runs the calculation of mode and returns its fault. The rate shows "computing" in its box
