@@ -166,7 +166,7 @@ Fault DetermineRate(LoanValues& v, RateStatistics* stats) {
   const Result<Float80> monthly = SearchRate(v, newton);
   if (!monthly) return monthly.Error;
   try {
-    v.AnnualRate = Mul(Mul(monthly.Value, 100), 12);
+    v.AnnualRate = YearlyPercent(monthly.Value);
   } catch (const FaultError& fault) {
     return fault.Kind;
   }

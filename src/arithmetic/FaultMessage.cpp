@@ -3,7 +3,6 @@
 // does not cover the first month's interest); otherwise the fault's kind is named.
 #include "arithmetic/FaultMessage.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "arithmetic/Float48.h"
@@ -27,9 +26,6 @@ constexpr std::string_view kNoRate = "Cannot compute: no interest rate gives the
 constexpr std::string_view kExceedInterest = "Cannot compute: the payment must exceed the interest";
 constexpr std::string_view kBelowInterest = "Cannot compute: the payment must be below the interest";
 
-// Beyond this |Y x Ln(X)| the exponential of Power leaves its range (16384 ln 2).
-constexpr Float80 kExpLimit = 11356.523406294143949L;
-
 // The number of months as the calculations narrow it; 0 where it is 0 or below 2^-128, and
 // also 0 where Years x 12 overflows (the overflow is reported before this is asked).
 Float80 NarrowedMonths(const LoanValues& given) {
@@ -41,12 +37,11 @@ Float80 NarrowedMonths(const LoanValues& given) {
 }
 
 // Whether the power of the closed-form formulas, at base ToFloat48(1 + i) and exponent
-// ToFloat48(Years x 12), has |Y x Ln(X)| beyond the range of Exp.
+// ToFloat48(Years x 12), cannot be formed (its callers have ruled out a base of 0 or less).
 bool PowerOutOfRange(const LoanValues& given) {
   try {
-    const Float80 x = ToFloat80(ToFloat48(Add(Div(Div(given.AnnualRate, 12), 100), 1)));
-    const Float80 y = NarrowedMonths(given);
-    return x > 0 && std::fabs(Mul(y, Ln(x))) > kExpLimit;
+    Power(ToFloat48(Add(Div(Div(given.AnnualRate, 12), 100), 1)), ToFloat48(Mul(given.Years, 12)));
+    return false;
   } catch (const FaultError&) {
     return true;
   }

@@ -1,5 +1,5 @@
-// The residual whose root is the monthly interest rate, shared by the Newton iteration and
-// the bracketing search that backs it up.
+// The residual whose root is the monthly interest rate, and the conversion of that rate to
+// percent per year, shared by the Newton iteration and the bracketing search that backs it up.
 #pragma once
 
 #include "arithmetic/Float48.h"
@@ -31,5 +31,9 @@ inline Float80 RateResidualAt(const LoanValues& v, Float80 p) {
   }
   return RateResidual(v, base, p);
 }
+
+// YearlyPercent(0.00625) is 7.5: a monthly fraction as percent per year, (p x 100) x 12.
+// Throws FaultError.
+inline Float80 YearlyPercent(Float80 monthly) { return Mul(Mul(monthly, 100), 12); }
 
 }  // namespace Arithmetic

@@ -14,8 +14,6 @@ constexpr Float80 kStart = 0.1L;
 constexpr Float80 kTolerance = 0.00001L;
 constexpr Float80 kStep = 0.001L;
 constexpr Float80 kDivisor = 0.002L;  // twice kStep, exactly: both are the nearest Float80
-constexpr Float80 kMonthsPerYear = 12;
-constexpr Float80 kPercent = 100;
 
 }  // namespace
 
@@ -42,7 +40,7 @@ Fault SolveRate(LoanValues& v, RateStatistics* stats, const RateObserver& observ
       if (local.Passes == 1) local.FirstIterate = rate;
       if (observer) observer(RatePass{local.Passes, prevRate, f, s, rate});
     }
-    v.AnnualRate = Mul(Mul(rate, kPercent), kMonthsPerYear);
+    v.AnnualRate = YearlyPercent(rate);
   } catch (const FaultError& fault) {
     result = fault.Kind;
   }

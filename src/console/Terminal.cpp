@@ -353,7 +353,7 @@ Terminal::Terminal() {
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
   for (const int sig : kFatalSignals) {
-    // A handler someone else has set (the arithmetic's, say) is left in place.
+    // A handler someone else has set (a sanitizer's, say) is left in place.
     struct sigaction current {};
     sigaction(sig, nullptr, &current);
     if (current.sa_handler == SIG_DFL) Install(sig, OnFatal, SA_RESETHAND);
@@ -424,9 +424,9 @@ bool Terminal::Show(const Screen& screen) {
   }
   if (T.TooSmall) {
     if (!T.MessageShown) ShowTooSmall();
+    // Returns once the screen fits, Refit() having drawn T.Latest, or on the break key, with
+    // the message left on screen as the run ends.
     WaitUntilFits();
-    if (T.TooSmall) return true;  // the break key: the run ends with the message on screen
-    // Refit() has drawn T.Latest already.
     return true;
   }
   return Repaint();

@@ -85,12 +85,7 @@ std::string PrinterPath() {
 
 PrinterOutput::PrinterOutput(std::string path, std::chrono::milliseconds waitBound)
     : DevicePath(std::move(path)), WaitBound(waitBound) {
-  int err = 0;
-  Fd = OpenDevice(DevicePath, err);
-  if (Fd < 0) {
-    LastProblem = Reason(DevicePath, std::strerror(err));
-    Failed = true;
-  }
+  Ready();  // a failure is kept for the first report to tell
 }
 
 PrinterOutput::~PrinterOutput() {
