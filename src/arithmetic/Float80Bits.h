@@ -6,18 +6,9 @@
 #include <cstring>
 
 #include "arithmetic/Float80.h"
+#include "arithmetic/Float80Fields.h"
 
 namespace Arithmetic {
-
-inline constexpr int kFloat80Bias = 16383;
-inline constexpr int kFloat80MaxBiasedExponent = 0x7FFF;  // infinities and NaNs
-inline constexpr std::uint64_t kFloat80IntegerBit = std::uint64_t{1} << 63;
-
-struct Float80Fields {
-  bool Negative = false;
-  int BiasedExponent = 0;         // 0 .. 0x7FFF
-  std::uint64_t Significand = 0;  // bit 63 is the explicit integer bit
-};
 
 // SplitFloat80(-1.5) gives {true, 16383, 0xC000000000000000}.
 inline Float80Fields SplitFloat80(Float80 x) {
