@@ -68,7 +68,10 @@ TEST(PtySession, ModesOutliveTheProgram) {
 }
 
 TEST(PtySession, ResizeReachesTheProgram) {
-  PtySession session(Shell("trap 'stty size; exit 0' WINCH; printf ready; while :; do sleep 1; done"));
+  // The shell waits in `wait`, which a trapped signal interrupts at once (a foreground sleep
+  // would hold the trap back until it ends).
+  PtySession session(
+      Shell("trap 'stty size; kill $! 2>/dev/null; exit 0' WINCH; sleep 60 & printf ready; wait"));
   ASSERT_TRUE(session.WaitForText(1, 1, "ready"));
   session.Resize(90, 30);
   EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("30 90") != std::string::npos; }));
