@@ -1,11 +1,14 @@
 # The front door: `make run` builds and starts the program, `make test` builds and runs every
-# test. Both first make sure the Debian packages the build needs are installed.
+# test. Both first make sure the Debian packages the build needs are installed. `make install`
+# only builds and installs, with what is there: it never installs packages.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 20
+# The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
+MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz install clean
+.PHONY: all deps build run test test-sanitize bench fuzz install package clean
 
 all: build
 
@@ -36,8 +39,14 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+install:
+	cmake --preset dist
+	cmake --build --preset dist -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/dist --prefix "$(PREFIX)"
+
+package:
+	@scripts/install-deps --package
+	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)"
 
 clean:
 	rm -rf build
