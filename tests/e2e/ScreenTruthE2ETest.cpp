@@ -130,7 +130,11 @@ TEST(ScreenTruthE2E, ARetryStartsFromAClearedBox) {
   Program p(dir.Path + "/lpt1.txt");
   ASSERT_TRUE(p.Started);
   p.Session->Send(kF1);
-  ASSERT_TRUE(p.WaitWork(15, 15, "Number of years:"));
+  // Laid out once the last box is drawn and the cursor waits in the first field's box.
+  ASSERT_TRUE(p.Session->WaitUntil([&] {
+    return p.Session->Attribute(56 + 6, 15 + 6) == 0x70 && p.Session->CursorColumn() == 45 + 6 &&
+           p.Session->CursorRow() == 11 + 6;
+  }));
   const std::string laidOut = p.WorkPicture();
 
   // 24 characters fill row 11 to the window's edge, 68 the next row, 8 start row 13.
