@@ -30,9 +30,9 @@ Arithmetic::Float80 ReadNumber(Console::TextConsole& console);
 // repeated until a number is accepted. Typing "abc\r" then "150\r" on row 9 shows "Invalid"
 // after the first line, blanks it after the second and returns 150. What was typed shows
 // while it is typed; a retry starts from the cleared box, and on return nothing of the echo
-// is left (the caller's value display then fills the box). A value with no Float48
-// form (1e39) is rejected like a token that is not a number. Returns with TextAttribute 0x70
-// and the cursor at column 67 of the row.
+// is left (the caller's value display then fills the box). A value with no Float48 form
+// (1e39) is rejected like a token that is not a number. Returns with TextAttribute 0x70 and
+// the cursor at column 67 of the row.
 Arithmetic::Float48 ReadField(Console::TextConsole& console, const State& state);
 
 }  // namespace Dialogue

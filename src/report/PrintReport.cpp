@@ -94,9 +94,9 @@ bool MessageShown(const Console::TextConsole& console) {
 // missing, NotReadyMessage(printer, 64) gives the 64 characters
 // "Printer not ready: /var/sp...ans.fifo: No such file or directory": when the whole message
 // does not fit, the path gives up characters in its middle for "...", keeping its start and
-// its end (the end one character longer), so that the reason stands whole. A message that
-// fits is left as it is; a reason too long even beside "..." alone follows "..." and is cut
-// at the edge by the writer.
+// its end (the end a character longer if they cannot be equal), so that the reason stands
+// whole. A message that fits is left as it is; a reason too long even beside "..." alone
+// follows "..." and is cut at the edge by the writer.
 std::string NotReadyMessage(const PrinterOutput& printer, int room) {
   const std::string& problem = printer.Problem();
   const std::string& path = printer.Path();
