@@ -18,17 +18,46 @@ constexpr int kMessageColumn = 60;
 constexpr std::string_view kInvalid = "Invalid";
 constexpr std::string_view kNoMessage = "       ";  // as wide as "Invalid"
 
-}  // namespace
+// Where the lines of one read are typed, and the cells as they stood before the first of
+// them was echoed. Every line is typed from the same place over the same screen, and once
+// the read is done its echo is gone again: the echo shows only while a line is typed. For
+// the loan amount's field, Column and Row are screen (51,17), the box's first cell.
+struct Typing {
+  int Column, Row;  // absolute cell of the cursor when the read began
+  bool Echoed = false;
+  decltype(Console::Screen::Cells) Before{};
+};
 
-Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
-  if (console.PendingIoError != 0) return 0;
+// Undoes the echo of the lines typed so far and puts the cursor back where typing starts.
+void UndoEcho(Console::TextConsole& console, Typing& typing) {
+  if (!typing.Echoed) return;
+  console.Grid.Cells = typing.Before;
+  console.Grid.Column = typing.Column;
+  console.Grid.Row = typing.Row;
+}
 
-  // Separators: blanks and the line end; PeekInput types a new line when the buffer is used
-  // up, and gives -1 once an error is pending.
-  int next = Console::PeekInput(console);
+// PeekInput for one read. When the buffer is used up and a line is to be typed, the echo of
+// the line before is undone first, so that each line starts at the read's place over the
+// same cells; the cells before the first line are kept for that. "\r" then "150\r" typed
+// on the loan amount's row shows "150" at work column 45 of that row, not on the row below.
+int PeekTyped(Console::TextConsole& console, Typing& typing) {
+  const Console::LineBuffer& line = console.ConsoleInput;
+  if (console.PendingIoError == 0 && line.Position == line.Length) {
+    UndoEcho(console, typing);
+    if (!typing.Echoed) typing.Before = console.Grid.Cells;
+    typing.Echoed = true;
+  }
+  return Console::PeekInput(console);
+}
+
+// The token and its separators, read through PeekTyped.
+Arithmetic::Float80 ReadToken(Console::TextConsole& console, Typing& typing) {
+  // Separators: blanks and the line end; a new line is typed when the buffer is used up,
+  // and -1 comes once an error is pending.
+  int next = PeekTyped(console, typing);
   while (next >= 0 && next <= 32) {
     Console::ConsumeInput(console);
-    next = Console::PeekInput(console);
+    next = PeekTyped(console, typing);
   }
   if (next < 0) return 0;
 
@@ -37,7 +66,7 @@ Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
   while (next > 32) {
     if (stored < kTokenLimit) token[stored++] = static_cast<char>(next);
     Console::ConsumeInput(console);
-    next = Console::PeekInput(console);
+    next = PeekTyped(console, typing);
   }
   if (console.PendingIoError != 0) return 0;
 
@@ -48,6 +77,16 @@ Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
     return 0;
   }
   return number.Value;
+}
+
+}  // namespace
+
+Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
+  if (console.PendingIoError != 0) return 0;
+  Typing typing{console.Grid.Column, console.Grid.Row};
+  const Arithmetic::Float80 number = ReadToken(console, typing);
+  UndoEcho(console, typing);
+  return number;
 }
 
 Arithmetic::Float48 ReadField(Console::TextConsole& console, const State& state) {

@@ -18,15 +18,21 @@ inline constexpr int kTokenLimit = 64;
 // returns 0, sets PendingIoError to 106 and leaves "\r\n". Bytes of 32 and below are skipped
 // first, a new line being typed whenever the buffer is used up; the token ends before the
 // next byte of 32 or below, which stays unread. Only its first 64 characters are converted.
-// An error already pending makes it return 0 at once, the buffer untouched.
+// Every line it types is typed from the cursor's place when the read began, and once the
+// read is done (or before the next line) the echo is undone: the cells are as they were
+// before the first line of the read was typed, and the cursor is back at that place. Enter
+// alone thus leaves the typing where it was. An error already pending makes it return 0 at
+// once, the buffer and the screen untouched.
 Arithmetic::Float80 ReadNumber(Console::TextConsole& console);
 
 // ReadField reads the field on work-window row state.FieldRow: cursor to column 45,
 // ReadNumber, narrowed to Float48 at once, then "Invalid" or 7 blanks at column 60 in 0x07;
 // repeated until a number is accepted. Typing "abc\r" then "150\r" on row 9 shows "Invalid"
-// after the first line, blanks it after the second and returns 150. A value with no Float48
-// form (1e39) is rejected like a token that is not a number. Returns with TextAttribute 0x70
-// and the cursor at column 67 of the row.
+// after the first line, blanks it after the second and returns 150. What was typed shows
+// while it is typed; a retry starts from the cleared box, and on return nothing of the echo
+// is left (the caller's value display then fills the box). A value with no Float48 form
+// (1e39) is rejected like a token that is not a number. Returns with TextAttribute 0x70 and
+// the cursor at column 67 of the row.
 Arithmetic::Float48 ReadField(Console::TextConsole& console, const State& state);
 
 }  // namespace Dialogue

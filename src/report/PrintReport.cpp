@@ -3,6 +3,7 @@
 #include "report/PrintReport.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "arithmetic/FormatFixed.h"
@@ -29,6 +30,8 @@ constexpr std::string_view kPlain = "                       ";
 constexpr int kMessageColumn = 5;
 constexpr int kMessageRow = 7;
 constexpr std::string_view kNotReady = "Printer not ready: ";
+// What stands for the characters a long path gives up in its middle.
+constexpr std::string_view kEllipsis = "...";
 
 // ValueLine(false, "Loan amount:               $", 250000, "") gives 23 spaces, the words,
 // then "   250000.00": the value right-aligned in 12 columns directly after the label, a
@@ -87,6 +90,36 @@ bool MessageShown(const Console::TextConsole& console) {
   return true;
 }
 
+// The failure message, fitted to room cells. With the path "/var/spool/hearthledger/loans.fifo"
+// missing, NotReadyMessage(printer, 64) gives the 64 characters
+// "Printer not ready: /var/sp...ans.fifo: No such file or directory": when the whole message
+// does not fit, the path gives up characters in its middle for "...", keeping its start and
+// its end (the end a character longer if they cannot be equal), so that the reason stands
+// whole. A message that fits is left as it is; a reason too long even beside "..." alone
+// follows "..." and is cut at the edge by the writer.
+std::string NotReadyMessage(const PrinterOutput& printer, int room) {
+  const std::string& problem = printer.Problem();
+  const std::string& path = printer.Path();
+  std::string message = std::string(kNotReady) + problem;
+  if (static_cast<int>(message.size()) <= room) return message;
+  // The problem is the path, ": " and the reason; anything else is shown as it comes.
+  if (problem.compare(0, path.size(), path) != 0 ||
+      problem.compare(path.size(), 2, ": ") != 0) {
+    return message;
+  }
+  const std::string_view reason = std::string_view(problem).substr(path.size());
+  const int kept = std::max(0, room - static_cast<int>(kNotReady.size() + reason.size()) -
+                                   static_cast<int>(kEllipsis.size()));
+  const int head = kept / 2;
+  const int tail = kept - head;
+  message = kNotReady;
+  message.append(path, 0, static_cast<std::size_t>(head));
+  message.append(kEllipsis);
+  message.append(path, path.size() - static_cast<std::size_t>(tail));
+  message.append(reason);
+  return message;
+}
+
 }  // namespace
 
 std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v,
@@ -127,7 +160,7 @@ bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
   if (whole) {
     if (MessageShown(console)) WriteAtMessagePlace(console, "");
   } else {
-    WriteAtMessagePlace(console, std::string(kNotReady) + printer.Problem());
+    WriteAtMessagePlace(console, NotReadyMessage(printer, MessageRoom(console)));
   }
   return whole;
 }

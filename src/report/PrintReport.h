@@ -18,9 +18,11 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v, std::uint8
 
 // Sends the report line by line, stopping at the first line that fails (it is not sent
 // again). True when all 33 lines went out. On a failure it writes "Printer not ready: " and
-// the problem at (5,7) of the window in force, in 0x07, cut to the window's width and filled
-// up with blanks to its edge; a report that goes out whole blanks such a message again and
-// otherwise leaves the screen alone. The caller restores its colours.
+// the problem (the path and the reason) at (5,7) of the window in force, in 0x07, filled up
+// with blanks to the window's edge. A path too long for the reason to fit beside it is
+// shortened in its middle with "...", its start and its end kept, so the reason stays whole.
+// A report that goes out whole blanks such a message again and otherwise leaves the screen
+// alone. The caller restores its colours.
 bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
                  const Arithmetic::LoanValues& v, std::uint8_t lastDetermined);
 

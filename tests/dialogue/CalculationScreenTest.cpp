@@ -1,5 +1,5 @@
 // The calculation screens: layout, echoes, results, "computing", values carried from one
-// line into later fields and calculations, and the scrolling of the work window.
+// line into later fields and calculations, and typing that leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -148,19 +148,30 @@ TEST(CalculationScreen, LoopKeysInAFieldDoNotLeaveIt) {
   EXPECT_EQ(s.Device.PromptShows, 1);
 }
 
-// Enter alone on the bottom row scrolls the work window: the screen moves up while the
-// values are still written at their fixed rows.
-TEST(CalculationScreen, EmptyLinesScrollTheWorkWindow) {
-  DialogueSession s;
-  s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r");
-  ASSERT_EQ(s.Run(), End::KeysRanOut);
-  // From row 15: three Enters reach row 18, the fourth and the Enter after 30 scroll twice.
-  EXPECT_EQ(s.Work(15, 13, 16), "Number of years:");
-  EXPECT_EQ(s.Work(15, 7, 18), "Payment per month:");
-  EXPECT_EQ(s.Work(1, 1, 68), std::string(68, ' '));  // the heading has scrolled away
-  EXPECT_EQ(s.Work(1, 17, 2), "30");
-  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
-  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+// Whatever was typed on the way, the finished screen is the golden one of the payment
+// example: empty lines do not move the typing or scroll the window, and no echo is left
+// beside a value display, under a retry, or on the rows a long line wrapped onto.
+TEST(CalculationScreen, TypingLeavesOnlyTheGoldenScreen) {
+  const struct {
+    const char* Name;
+    std::string Typed;
+  } cases[] = {
+      {"empty lines in the years field", "100000\r7.5\r\r\r\r\r30\r"},
+      {"empty lines in the first field", std::string(12, '\r') + "100000\r7.5\r30\r"},
+      {"digits past the display", "100000.0001\r7.5\r30\r"},
+      {"three numbers on one line", "100000 7.5 30\r"},
+      {"a retry over a longer text", "1000000,000\r100000\r7.5\r30\r"},
+      {"a bad token wrapped onto the labels", std::string(126, '9') + "\r100000 7.5 30\r"},
+      {"blanks wrapped onto the labels", std::string(110, ' ') + "100000\r7.5\r30\r"},
+      {"erased and recalled text", "123\b\b\b100000\r\x04\x04\x04\b\b\b7.5\r30\r"},
+  };
+  const std::string golden = TestSupport::ReadGolden("payment.ref");
+  for (const auto& c : cases) {
+    DialogueSession s;
+    s.Press(TestSupport::kF1).Type(c.Typed);
+    ASSERT_EQ(s.Run(), End::KeysRanOut) << c.Name;
+    EXPECT_EQ(s.Dump(), golden) << c.Name;
+  }
 }
 
 // An error pending when the calculation starts suppresses the texts until the first field

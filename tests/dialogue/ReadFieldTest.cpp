@@ -33,6 +33,13 @@ struct FieldConsole {
   std::string Work(int column, int row, int length) const {
     return TestSupport::ScreenText(Console.Grid, column + 6, row + 6, length);
   }
+  // The entry box of work row `row`, as the calculation screen draws it, and the field's
+  // row set for ReadField.
+  void DrawBox(int row) {
+    Console::MoveCursor(Console, 45, row);
+    Console::WriteText(Console, "            ");
+    State.FieldRow = static_cast<std::uint8_t>(row);
+  }
   TestSupport::WatchedConsole Device;
   Console::TextConsole Console{Device};
   Dialogue::State State;
@@ -102,20 +109,29 @@ TEST(ReadNumber, APendingErrorSkipsTheRead) {
   EXPECT_EQ(f.Device.Script.KeysLeft(), 2u);
 }
 
+// The echo shows while a line is typed; the retry after "Invalid" starts from the box as it
+// was, and on acceptance nothing of the echo is left for the value display to miss.
 TEST(ReadField, InvalidThenAcceptedClearsTheMessage) {
   FieldConsole f;
+  f.DrawBox(9);
+  bool echoed = false;
   f.Device.Script.Type("abc\r");
-  EXPECT_THROW(f.Read(9), Console::ScriptExhausted);
+  f.Device.OnShow = [&](const Console::Screen& screen) {
+    if (TestSupport::ScreenText(screen, 51, 15, 3) == "abc") echoed = true;
+  };
+  EXPECT_THROW(Dialogue::ReadField(f.Console, f.State), Console::ScriptExhausted);
+  EXPECT_TRUE(echoed);
   EXPECT_EQ(f.Work(60, 9, 7), "Invalid");
   EXPECT_EQ(TestSupport::UniformAttribute(f.Console.Grid, 66, 15, 7), 0x07);
-  EXPECT_EQ(f.Work(45, 9, 3), "abc");  // the echo of what was typed
-  EXPECT_EQ(TestSupport::UniformAttribute(f.Console.Grid, 51, 15, 3), 0x70);
+  EXPECT_EQ(f.Work(45, 9, 12), std::string(12, ' '));  // the box, empty again
+  EXPECT_EQ(TestSupport::UniformAttribute(f.Console.Grid, 51, 15, 12), 0x70);
 
   f.Device.Script.Type("150\r");
   EXPECT_EQ(f.Read(9), 150);
   EXPECT_EQ(f.Work(60, 9, 7), "       ");
   EXPECT_EQ(TestSupport::UniformAttribute(f.Console.Grid, 66, 15, 7), 0x07);
-  EXPECT_EQ(f.Work(45, 9, 3), "150");  // typed over the earlier text from column 45
+  EXPECT_EQ(f.Work(45, 9, 12), std::string(12, ' '));
+  EXPECT_EQ(TestSupport::UniformAttribute(f.Console.Grid, 51, 15, 12), 0x70);
   EXPECT_EQ(f.Console.Grid.TextAttribute, 0x70);
   EXPECT_EQ(f.Console.Grid.Column, 67 + 6);
   EXPECT_EQ(f.Console.Grid.Row, 9 + 6);
@@ -152,13 +168,48 @@ TEST(ReadField, AcceptsZeroNegativeAndTinyValues) {
   }
 }
 
-// Enter alone moves the typing one row down; the number typed there is for the same field.
-TEST(ReadField, EnterAloneMovesTheInputOneRowDown) {
+// Enter alone leaves the typing at the box: the number typed after two empty lines is echoed
+// at column 45 of the field's own row, and nothing is left on the rows below.
+TEST(ReadField, EnterAloneKeepsTheTypingInTheBox) {
   FieldConsole f;
+  bool echoedInTheBox = false;
   f.Device.Script.Type("\r\r150\r");
-  EXPECT_EQ(f.Read(9), 150);
-  EXPECT_EQ(f.Work(1, 11, 3), "150");
-  EXPECT_EQ(f.InvalidShows, 0);
+  f.State.FieldRow = 9;
+  f.Device.OnShow = [&](const Console::Screen& screen) {
+    if (TestSupport::ScreenText(screen, 51, 15, 3) == "150") echoedInTheBox = true;
+  };
+  EXPECT_EQ(Arithmetic::ToFloat80(Dialogue::ReadField(f.Console, f.State)), 150);
+  EXPECT_TRUE(echoedInTheBox);
+  EXPECT_EQ(f.Work(45, 9, 3), "   ");
+  EXPECT_EQ(f.Work(1, 11, 3), "   ");
+  EXPECT_EQ(f.Console.Grid.Column, 67 + 6);
+  EXPECT_EQ(f.Console.Grid.Row, 9 + 6);
+}
+
+// A long line wraps while it is typed, over the rows below and their labels; once the field
+// is read again, the screen is cell for cell what it was, with "Invalid" beside the box. The
+// line of 126 characters from column 45 of row 15 fills the rest of that row, all of row 16
+// and 34 cells of row 17.
+TEST(ReadField, ALongEchoIsUndoneCellForCell) {
+  FieldConsole f;
+  Console::MoveCursor(f.Console, 15, 17);
+  Console::WriteText(f.Console, "a label below");
+  f.DrawBox(15);
+  Console::Screen expected = f.Console.Grid;
+  const std::string invalid = "Invalid";
+  for (int i = 0; i < 7; ++i) {
+    expected.Cells[15 + 6 - 1][60 + 6 - 1 + i] = {static_cast<std::uint8_t>(invalid[i]), 0x07};
+  }
+  expected.Column = 45 + 6;  // the retry waits for typing at the box
+  expected.Row = 15 + 6;
+  bool wrapped = false;
+  f.Device.OnShow = [&](const Console::Screen& screen) {
+    if (TestSupport::ScreenText(screen, 7, 23, 34) == std::string(34, '9')) wrapped = true;
+  };
+  f.Device.Script.Type(std::string(126, '9') + "\r");
+  EXPECT_THROW(Dialogue::ReadField(f.Console, f.State), Console::ScriptExhausted);
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(TestSupport::DumpScreen(f.Console.Grid), TestSupport::DumpScreen(expected));
 }
 
 // An error left pending by an earlier write is taken by the next field: "Invalid" once,

@@ -211,20 +211,6 @@ TEST(DialogueE2E, OneLineFillsThreeFields) {
   EXPECT_EQ(p.Work(44, 9, 11), "$      0.70");
 }
 
-TEST(DialogueE2E, EnterAloneMovesTheInputOneRowDown) {
-  Program p;
-  ASSERT_TRUE(p.Started);
-  p.Session->Send(kF1);
-  ASSERT_TRUE(p.WaitWork(15, 15, "Number of years:"));
-  p.Session->Send("\r");
-  ASSERT_TRUE(p.Session->WaitUntil([&] {
-    return p.Session->CursorColumn() == 7 && p.Session->CursorRow() == 12 + 6;
-  }));
-  p.Session->Send("100000\r");
-  ASSERT_TRUE(p.WaitWork(44, 11, "$ 100000.00"));
-  EXPECT_EQ(p.Work(1, 12, 6), "100000");
-}
-
 // Of a 70-character token the first 64 characters are converted: "1." and 62 zeros, with 6
 // letters dropped that would otherwise make it no number.
 TEST(DialogueE2E, SeventyCharacterToken) {

@@ -72,9 +72,10 @@ TEST(PrintReport, TwoReportsAfterF3ReachTheFileExactly) {
   EXPECT_EQ(ReadWhole(path), "earlier run\r\n" + ReadFixture("after-f3-twice.txt"));
 }
 
-// The message stands at work-window (5,7) in 0x07, cut at the window's right edge, and leaves
-// the console's own error alone. A later report that goes out whole blanks it.
-TEST(PrintReport, FailureMessageIsCutToTheWindowAndGoesOnSuccess) {
+// The message stands at work-window (5,7) in 0x07 up to the window's right edge, the long
+// path shortened in its middle, and leaves the console's own error alone. A later report
+// that goes out whole blanks it.
+TEST(PrintReport, FailureMessageFitsTheWindowAndGoesOnSuccess) {
   ScratchFolder dir;
   const std::filesystem::path folder = dir / ("spool-" + std::string(60, 'q'));
   const std::string path = folder / "lpt1";
@@ -82,9 +83,11 @@ TEST(PrintReport, FailureMessageIsCutToTheWindowAndGoesOnSuccess) {
   Report::PrinterOutput printer(path);
 
   EXPECT_FALSE(Report::PrintReport(screen.Con, printer, AfterF3(), 0));
-  const std::string message = "Printer not ready: " + path + ": No such file or directory";
+  // 64 cells: 19 of "Printer not ready: ", 27 of the reason, 18 of the path with "...".
+  const std::string message = "Printer not ready: " + path.substr(0, 7) + "..." +
+                              path.substr(path.size() - 8) + ": No such file or directory";
   const int room = kWindowRight - kMessageScreenColumn + 1;  // 64
-  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room), message.substr(0, room));
+  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room), message);
   EXPECT_TRUE(screen.AllAttr(kMessageScreenColumn, kMessageScreenRow, room, 0x07));
   EXPECT_EQ(screen.Text(7, kMessageScreenRow, 4), "    ");
   EXPECT_EQ(screen.Text(7, kMessageScreenRow + 1, 68), std::string(68, ' '));  // nothing wrapped
@@ -94,6 +97,43 @@ TEST(PrintReport, FailureMessageIsCutToTheWindowAndGoesOnSuccess) {
   EXPECT_TRUE(Report::PrintReport(screen.Con, printer, AfterF3(), 0));
   EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room), std::string(room, ' '));
   EXPECT_EQ(ReadWhole(path).size(), ReadFixture("before-input.txt").size());
+}
+
+// A message too long for the room keeps "Printer not ready: " and the reason whole and gives
+// up the middle of the path for "...", the path's end one character longer than its start. A
+// message that fits is left whole; a reason too long even beside "..." is cut at the edge.
+// The paths are relative and name a folder that is not there.
+TEST(PrintReport, ALongPathGivesUpItsMiddleForTheReason) {
+  struct Case {
+    const char* Name;
+    const char* Path;
+    int WindowRight;  // the work window's right edge; 74 leaves 64 cells from column 5
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"fits exactly", "missing-folder/lpt", 74,
+       "Printer not ready: missing-folder/lpt: No such file or directory"},
+      {"one character too long", "missing-folder/lpt1", 74,
+       "Printer not ready: missing...der/lpt1: No such file or directory"},
+      {"much too long", "missing-folder-of-the-printer-spool/lpt1", 74,
+       "Printer not ready: missing...ool/lpt1: No such file or directory"},
+      {"a narrower window", "missing-folder/lpt1", 66,
+       "Printer not ready: mis...lpt1: No such file or directory"},
+      {"a reason too long beside \"...\"", "missing-folder/lpt1", 40,
+       "Printer not ready: ...: No suc"},
+  };
+  for (const Case& c : cases) {
+    ReportScreen screen;
+    Console::SetWindow(screen.Con, 7, 7, c.WindowRight, 24);
+    Report::PrinterOutput printer(c.Path);
+    EXPECT_FALSE(Report::PrintReport(screen.Con, printer, {}, 0)) << c.Name;
+    const int room = c.WindowRight - kMessageScreenColumn + 1;
+    const std::string shown = c.Shown;
+    ASSERT_LE(shown.size(), static_cast<std::size_t>(room)) << c.Name;
+    EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, room),
+              shown + std::string(room - shown.size(), ' '))
+        << c.Name;
+  }
 }
 
 // A shorter message replaces a longer one whole: the path is a named pipe with no reader at
@@ -154,8 +194,9 @@ TEST(PrintReport, StopsAtTheFailingLineAndTheNextStartsFromLineOne) {
   ReportScreen screen;
   Report::PrinterOutput printer(path, 100ms);
   EXPECT_FALSE(Report::PrintReport(screen.Con, printer, {}, 0));
-  EXPECT_EQ(screen.Text(kMessageScreenColumn, kMessageScreenRow, 64),
-            ("Printer not ready: " + path + ": the printer does not take data").substr(0, 64));
+  const std::string shown = screen.Text(kMessageScreenColumn, kMessageScreenRow, 64);
+  EXPECT_TRUE(shown.starts_with("Printer not ready: ")) << shown;
+  EXPECT_TRUE(shown.ends_with("spool: the printer does not take data")) << shown;
   EXPECT_TRUE(Drain(reader) == filler + report.substr(0, seventeenLines));
 
   EXPECT_TRUE(Report::PrintReport(screen.Con, printer, {}, 0));

@@ -186,8 +186,12 @@ TEST(PrinterFailure, ToldOnScreenDialogueGoesOnAndALaterReportSucceeds) {
     device.Type("100000 7.5 30\r");
     device.Press(kF10);
     device.Then([&] {
-      const std::string message = "Printer not ready: " + rig.Path + ": " + c.Reason;
-      EXPECT_EQ(Work(con, 5, 7, 64), message.substr(0, 64));
+      // The path may give up its middle to "..."; the reason always ends the message whole.
+      const std::string shown = Work(con, 5, 7, 64);
+      const std::string message = shown.substr(0, shown.find_last_not_of(' ') + 1);
+      EXPECT_TRUE(message.starts_with("Printer not ready: " + rig.Path.substr(0, 7))) << shown;
+      EXPECT_TRUE(message.ends_with(rig.Path.substr(rig.Path.size() - 4) + ": " + c.Reason))
+          << shown;
       for (int column = 5; column < 5 + 64; ++column) {
         EXPECT_EQ(con.Grid.At(column + 6, 13).Attr, 0x07) << "column " << column;
       }
