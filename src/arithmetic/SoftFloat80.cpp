@@ -151,9 +151,9 @@ Float80Fields NormaliseRoundAndPack(bool negative, int exponent, Uint128 signifi
 Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Exceptions& raised) {
   a = Sanitised(a);
   b = Sanitised(b);
-  const Kind ka = Classify(a);
-  const Kind kb = Classify(b);
-  if (ka != Kind::Finite || kb != Kind::Finite) {
+  if (!IsNormal(a) || !IsNormal(b)) {
+    const Kind ka = Classify(a);
+    const Kind kb = Classify(b);
     if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
     if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
     if (ka == Kind::Infinity) {
@@ -162,13 +162,15 @@ Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Except
     }
     if (kb == Kind::Infinity) return Infinity(bNegative);
     if (ka == Kind::Zero && kb == Kind::Zero) return Zero(a.Negative && bNegative);
-    // One operand is zero: the other, as a normal value if it can be one.
-    const Float80Fields& x = ka == Kind::Zero ? b : a;
-    const bool negative = ka == Kind::Zero ? bNegative : a.Negative;
-    if (x.BiasedExponent != 0 || (x.Significand & kFloat80IntegerBit) == 0) {
-      return {negative, x.BiasedExponent, x.Significand};
+    if (ka == Kind::Zero || kb == Kind::Zero) {
+      // The other operand, as a normal value if it can be one.
+      const Float80Fields& x = ka == Kind::Zero ? b : a;
+      const bool negative = ka == Kind::Zero ? bNegative : a.Negative;
+      if (x.BiasedExponent != 0 || (x.Significand & kFloat80IntegerBit) == 0) {
+        return {negative, x.BiasedExponent, x.Significand};
+      }
+      return {negative, 1, x.Significand};  // a pseudo-denormal
     }
-    return {negative, 1, x.Significand};  // a pseudo-denormal
   }
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);

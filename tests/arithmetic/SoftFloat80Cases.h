@@ -42,6 +42,7 @@ constexpr Float80Fields kPseudoZero{false, kBias, 0};
 constexpr Float80Fields kPseudoInfinity{false, 0x7FFF, 0};
 constexpr Float80Fields kPseudoNaN{false, 0x7FFF, 0x4000000000000001};
 
+// In the order of X87Reference::Op.
 enum class Op { Add, Sub, Mul, Div };
 
 struct BinaryCase {

@@ -19,6 +19,7 @@
 #include "arithmetic/Float80Bits.h"
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/SoftFloat80Cases.h"
+#include "arithmetic/X87Reference.h"
 
 namespace {
 
@@ -32,45 +33,11 @@ constexpr std::uint64_t kIntegerBit = Arithmetic::kFloat80IntegerBit;
 // Operand pairs per family and operation: nine families make well over a million per run.
 constexpr int kPairsPerFamily = 150000;
 
-// ---- The x87 unit, with its status word for the exceptions --------------------------------
+using X87Reference::IntegerOutcome;
+using X87Reference::Op;
+using X87Reference::Outcome;
 
-void ClearX87Exceptions() { asm volatile("fnclex" ::: "memory"); }
-
-Soft::Exceptions X87Exceptions() {
-  std::uint16_t status = 0;
-  asm volatile("fnstsw %0" : "=a"(status)::"memory");
-  Soft::Exceptions raised = Soft::kNoExceptions;
-  if ((status & 0x01) != 0) raised |= Soft::kInvalidOperation;
-  if ((status & 0x04) != 0) raised |= Soft::kDivisionByZero;
-  if ((status & 0x08) != 0) raised |= Soft::kOverflow;
-  return raised;
-}
-
-enum class Op { Add, Sub, Mul, Div };
 const char* const kOpNames[] = {"Add", "Sub", "Mul", "Div"};
-
-struct Outcome {
-  Float80Fields Value;
-  Soft::Exceptions Raised = Soft::kNoExceptions;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome Hardware(Op op, Float80Fields a, Float80Fields b) {
-  // Volatile operands and result: nothing can be folded or kept in a register across the
-  // reading of the status word.
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  volatile Float80 y = Arithmetic::JoinFloat80(b);
-  volatile Float80 r;
-  ClearX87Exceptions();
-  switch (op) {
-    case Op::Add: r = x + y; break;
-    case Op::Sub: r = x - y; break;
-    case Op::Mul: r = x * y; break;
-    case Op::Div: r = x / y; break;
-  }
-  const Soft::Exceptions raised = X87Exceptions();
-  return {Arithmetic::SplitFloat80(r), raised};
-}
 
 Outcome Software(Op op, Float80Fields a, Float80Fields b) {
   Outcome o;
@@ -81,58 +48,6 @@ Outcome Software(Op op, Float80Fields a, Float80Fields b) {
     case Op::Div: o.Value = Soft::Div(a, b, o.Raised); break;
   }
   return o;
-}
-
-Soft::Ordering HardwareCompare(Float80Fields a, Float80Fields b) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  volatile Float80 y = Arithmetic::JoinFloat80(b);
-  const Float80 u = x;
-  const Float80 v = y;
-  if (u < v) return Soft::Ordering::Less;
-  if (u == v) return Soft::Ordering::Equal;
-  if (u > v) return Soft::Ordering::Greater;
-  return Soft::Ordering::Unordered;
-}
-
-Outcome HardwareRoundToInteger(Float80Fields a) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  Float80 r = x;
-  ClearX87Exceptions();
-  asm volatile("frndint" : "+t"(r));
-  volatile Float80 stored = r;
-  const Soft::Exceptions raised = X87Exceptions();
-  return {Arithmetic::SplitFloat80(stored), raised};
-}
-
-struct IntegerOutcome {
-  std::int64_t Value;
-  Soft::Exceptions Raised;
-  bool operator==(const IntegerOutcome&) const = default;
-};
-
-IntegerOutcome HardwareToInt64(Float80Fields a) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  const Float80 v = x;
-  std::int64_t stored = 0;
-  ClearX87Exceptions();
-  asm volatile("fistpll %0" : "=m"(stored) : "t"(v) : "st", "memory");
-  const Soft::Exceptions raised = X87Exceptions();
-  return {stored, raised};
-}
-
-Outcome HardwareScale(Float80Fields a, int n) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  volatile int power = n;
-  ClearX87Exceptions();
-  volatile Float80 r = std::ldexp(x, power);
-  const Soft::Exceptions raised = X87Exceptions();
-  return {Arithmetic::SplitFloat80(r), raised};
-}
-
-Float80Fields HardwareFromInt64(std::int64_t n) {
-  volatile std::int64_t m = n;
-  volatile Float80 r = static_cast<Float80>(m);
-  return Arithmetic::SplitFloat80(r);
 }
 
 // ---- Reporting --------------------------------------------------------------------------
@@ -426,7 +341,7 @@ void CheckOperation(Op op) {
     Tally tally(std::string(kOpNames[static_cast<int>(op)]) + ", " + family.Name);
     for (int i = 0; i < kPairsPerFamily; ++i) {
       const Pair p = family.Make(rng, op);
-      const Outcome want = Hardware(op, p.A, p.B);
+      const Outcome want = X87Reference::Binary(op, p.A, p.B);
       const Outcome got = Software(op, p.A, p.B);
       tally.Check(want == got, [&] {
         return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + Describe(want) + ", software " +
@@ -453,7 +368,7 @@ TEST(SoftFloat80Differential, Compare) {
       // Equal values in different dress: the same value, zeros of both signs, a
       // pseudo-denormal beside the normal of the same value.
       if (rng.Below(8) == 0) p.B = p.A;
-      const Soft::Ordering want = HardwareCompare(p.A, p.B);
+      const Soft::Ordering want = X87Reference::Compare(p.A, p.B);
       const Soft::Ordering got = Soft::Compare(p.A, p.B);
       tally.Check(want == got, [&] {
         return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + names[static_cast<int>(want)] +
@@ -495,7 +410,7 @@ TEST(SoftFloat80Differential, RoundToInteger) {
     Tally tally(std::string("RoundToInteger, ") + family.Name);
     for (int i = 0; i < 2 * kPairsPerFamily; ++i) {
       const Float80Fields x = family.Make(rng);
-      const Outcome want = HardwareRoundToInteger(x);
+      const Outcome want = X87Reference::RoundToInteger(x);
       Outcome got;
       got.Value = Soft::RoundToInteger(x, got.Raised);
       tally.Check(want == got,
@@ -512,7 +427,7 @@ TEST(SoftFloat80Differential, ToInt64) {
     Tally tally(std::string("ToInt64, ") + family.Name);
     for (int i = 0; i < 2 * kPairsPerFamily; ++i) {
       const Float80Fields x = family.Make(rng);
-      const IntegerOutcome want = HardwareToInt64(x);
+      const IntegerOutcome want = X87Reference::ToInt64(x);
       IntegerOutcome got{0, Soft::kNoExceptions};
       got.Value = Soft::ToInt64(x, got.Raised);
       tally.Check(want == got, [&] {
@@ -531,7 +446,7 @@ TEST(SoftFloat80Differential, FromInt64) {
     std::int64_t n = static_cast<std::int64_t>(rng.Next() >> rng.Below(64));
     if (rng.Coin()) n = static_cast<std::int64_t>(~static_cast<std::uint64_t>(n) + 1);
     if (rng.Below(64) == 0) n = rng.Coin() ? INT64_MIN : INT64_MAX;
-    const Float80Fields want = HardwareFromInt64(n);
+    const Float80Fields want = X87Reference::FromInt64(n);
     const Float80Fields got = Soft::FromInt64(n);
     tally.Check(want == got,
                 [&] { return std::to_string(n) + ": x87 " + Hex(want) + ", software " + Hex(got); });
@@ -568,7 +483,7 @@ TEST(SoftFloat80Differential, Scale) {
           n = rng.Between(-20000, 20000);
           break;
       }
-      const Outcome want = HardwareScale(x, n);
+      const Outcome want = X87Reference::Scale(x, n);
       Outcome got;
       got.Value = Soft::Scale(x, n, got.Raised);
       tally.Check(want == got, [&] {
@@ -588,20 +503,20 @@ TEST(SoftFloat80StoredCases, AreTheX87s) {
   for (const Cases::BinaryCase& c : Cases::kBinaryCases) {
     SCOPED_TRACE(c.Name);
     const Outcome want{c.Expected, c.Raised};
-    EXPECT_EQ(Describe(Hardware(static_cast<Op>(c.Operation), c.A, c.B)), Describe(want));
+    EXPECT_EQ(Describe(X87Reference::Binary(static_cast<Op>(c.Operation), c.A, c.B)), Describe(want));
   }
   for (const Cases::CompareCase& c : Cases::kCompareCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(HardwareCompare(c.A, c.B), c.Expected);
+    EXPECT_EQ(X87Reference::Compare(c.A, c.B), c.Expected);
   }
   for (const Cases::RoundCase& c : Cases::kRoundCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Hex(HardwareRoundToInteger(c.X).Value), Hex(c.ExpectedFloat));
-    EXPECT_EQ(HardwareToInt64(c.X), (IntegerOutcome{c.ExpectedInteger, c.RaisedByInteger}));
+    EXPECT_EQ(Hex(X87Reference::RoundToInteger(c.X).Value), Hex(c.ExpectedFloat));
+    EXPECT_EQ(X87Reference::ToInt64(c.X), (IntegerOutcome{c.ExpectedInteger, c.RaisedByInteger}));
   }
   for (const Cases::ScaleCase& c : Cases::kScaleCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Describe(HardwareScale(c.X, c.N)), Describe(Outcome{c.Expected, c.Raised}));
+    EXPECT_EQ(Describe(X87Reference::Scale(c.X, c.N)), Describe(Outcome{c.Expected, c.Raised}));
   }
 }
 
