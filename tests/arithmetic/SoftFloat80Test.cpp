@@ -442,7 +442,7 @@ TEST(SoftFloat80Differential, ToInt64) {
 TEST(SoftFloat80Differential, FromInt64) {
   Rng rng(0xF1640000);
   Tally tally("FromInt64");
-  for (int i = 0; i < 6 * kPairsPerFamily; ++i) {
+  for (int i = 0; i < 8 * kPairsPerFamily; ++i) {
     std::int64_t n = static_cast<std::int64_t>(rng.Next() >> rng.Below(64));
     if (rng.Coin()) n = static_cast<std::int64_t>(~static_cast<std::uint64_t>(n) + 1);
     if (rng.Below(64) == 0) n = rng.Coin() ? INT64_MIN : INT64_MAX;
@@ -463,7 +463,7 @@ TEST(SoftFloat80Differential, Scale) {
   for (int family = 0; family < 6; ++family) {
     Rng rng(seed++);
     Tally tally(std::string("Scale, ") + names[family]);
-    for (int i = 0; i < kPairsPerFamily; ++i) {
+    for (int i = 0; i < 4 * kPairsPerFamily / 3; ++i) {
       Float80Fields x = rng.Coin() ? FullRange(rng) : Tiny(rng);
       int n = 0;
       switch (family) {
