@@ -1,0 +1,436 @@
+// The x87 extended format's basic operations on 64- and 128-bit integers: operand
+// classification, the choice of NaN, one rounding routine shared by every operation, and the
+// operations themselves.
+//
+// A finite operand is taken apart into an integer significand and an exponent and
+// normalised, so that denormals and pseudo-denormals need no path of their own. Each
+// operation forms its exact result, or a truncation of it with a sticky bit below every kept
+// bit, in 128 bits and hands it to RoundAndPack.
+#include "arithmetic/SoftFloat80.h"
+
+#include <bit>
+#include <utility>
+
+namespace Arithmetic::Soft {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr int kMaxExponent = kFloat80MaxBiasedExponent;
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;  // the top bit of a low word
+
+// The classes of bit pattern that the operations tell apart.
+enum class Kind : std::uint8_t {
+  Zero,          // exponent 0, significand 0
+  Finite,        // normal, denormal or pseudo-denormal
+  Infinity,      // exponent 0x7FFF, significand 0x8000000000000000
+  QuietNaN,      // exponent 0x7FFF, integer bit and bit 62 set
+  SignalingNaN,  // exponent 0x7FFF, integer bit set, bit 62 clear, some lower bit set
+  Unsupported,   // integer bit clear with an exponent other than 0
+};
+
+Kind Classify(const Float80Fields& x) {
+  const int e = x.BiasedExponent;
+  const std::uint64_t s = x.Significand;
+  if (e == 0) return s == 0 ? Kind::Zero : Kind::Finite;
+  if ((s & kFloat80IntegerBit) == 0) return Kind::Unsupported;
+  if (e != kMaxExponent) return Kind::Finite;
+  if ((s << 1) == 0) return Kind::Infinity;
+  return (s & kQuietBit) != 0 ? Kind::QuietNaN : Kind::SignalingNaN;
+}
+
+bool IsNaN(Kind k) { return k == Kind::QuietNaN || k == Kind::SignalingNaN; }
+
+// Both operands normal: the common case, tested with one comparison each.
+bool IsNormal(const Float80Fields& x) {
+  return static_cast<unsigned>(x.BiasedExponent - 1) < kMaxExponent - 1 &&
+         (x.Significand & kFloat80IntegerBit) != 0;
+}
+
+// The exponent masked to its 15 bits, so that a field out of range cannot lead astray.
+Float80Fields Sanitised(Float80Fields x) {
+  x.BiasedExponent &= kMaxExponent;
+  return x;
+}
+
+Float80Fields Quieted(Float80Fields x) {
+  x.Significand |= kQuietBit;
+  return x;
+}
+
+// The NaN that a one-operand operation gives for a NaN operand.
+Float80Fields NaNResult(const Float80Fields& x, Kind k, Exceptions& raised) {
+  if (k == Kind::SignalingNaN) raised |= kInvalidOperation;
+  return Quieted(x);
+}
+
+// The NaN that a two-operand operation gives when at least one operand is a NaN: of two NaNs
+// the one with the larger significand (so a quiet one before a signalling one, whose bit 62 is
+// clear), and of equal significands the positive one; quieted. A signalling NaN anywhere is
+// an invalid operation.
+Float80Fields NaNResult(const Float80Fields& a, Kind ka, const Float80Fields& b, Kind kb,
+                        Exceptions& raised) {
+  if (ka == Kind::SignalingNaN || kb == Kind::SignalingNaN) raised |= kInvalidOperation;
+  if (!IsNaN(kb)) return Quieted(a);
+  if (!IsNaN(ka)) return Quieted(b);
+  if (a.Significand != b.Significand) return Quieted(a.Significand > b.Significand ? a : b);
+  return Quieted(a.Negative ? b : a);
+}
+
+Float80Fields Invalid(Exceptions& raised) {
+  raised |= kInvalidOperation;
+  return kIndefinite;
+}
+
+Float80Fields Infinity(bool negative) { return {negative, kMaxExponent, kFloat80IntegerBit}; }
+Float80Fields Zero(bool negative) { return {negative, 0, 0}; }
+
+// A finite non-zero operand as significand x 2^(Exponent - 16383 - 63) with the integer bit
+// set; Exponent may be below 1 for a denormal.
+struct Unpacked {
+  int Exponent;
+  std::uint64_t Significand;
+};
+
+Unpacked Unpack(const Float80Fields& x) {
+  Unpacked u{x.BiasedExponent == 0 ? 1 : x.BiasedExponent, x.Significand};
+  if ((u.Significand & kFloat80IntegerBit) == 0) {
+    const int shift = std::countl_zero(u.Significand);
+    u.Significand <<= shift;
+    u.Exponent -= shift;
+  }
+  return u;
+}
+
+// Shifts right by 1 to 127 places; a set bit shifted out is kept in bit 0.
+Uint128 ShiftRightJamming(Uint128 v, int shift) {
+  if (shift >= 128) return v != 0 ? 1 : 0;
+  return (v >> shift) | ((v << (128 - shift)) != 0 ? 1 : 0);
+}
+
+// The value significand x 2^(exponent - 16383 - 127), with bit 127 of significand set, rounded
+// to Float80: to the 64-bit significand in the normal range, to the grid of 2^-16445 below
+// it, ties to even; beyond the range an infinity and kOverflow. Bit 0 must be set if the exact
+// value had bits below it.
+// RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
+Float80Fields RoundAndPack(bool negative, int exponent, Uint128 significand, Exceptions& raised) {
+  if (exponent <= 0) {
+    significand = ShiftRightJamming(significand, 1 - exponent);
+    exponent = 0;
+  }
+  std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
+  const std::uint64_t low = static_cast<std::uint64_t>(significand);
+  if (low > kHalf || (low == kHalf && (high & 1) != 0)) {
+    ++high;
+    if (high == 0) {
+      high = kFloat80IntegerBit;
+      ++exponent;
+    }
+  }
+  // A denormal that rounded up to the integer bit is the smallest normal magnitude.
+  if (exponent == 0 && (high & kFloat80IntegerBit) != 0) exponent = 1;
+  if (exponent >= kMaxExponent) {
+    raised |= kOverflow;
+    return Infinity(negative);
+  }
+  return {negative, exponent, high};
+}
+
+// The exact non-zero value significand x 2^(exponent - 16383 - 127) normalised and rounded.
+Float80Fields NormaliseRoundAndPack(bool negative, int exponent, Uint128 significand,
+                                    Exceptions& raised) {
+  const auto high = static_cast<std::uint64_t>(significand >> 64);
+  const int shift = high != 0 ? std::countl_zero(high)
+                              : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
+  return RoundAndPack(negative, exponent - shift, significand << shift, raised);
+}
+
+// a + b with b's sign given apart, so that Sub need not touch b.
+Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Exceptions& raised) {
+  a = Sanitised(a);
+  b = Sanitised(b);
+  if (!IsNormal(a) || !IsNormal(b)) {
+    const Kind ka = Classify(a);
+    const Kind kb = Classify(b);
+    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
+    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
+    if (ka == Kind::Infinity) {
+      if (kb == Kind::Infinity && a.Negative != bNegative) return Invalid(raised);
+      return a;
+    }
+    if (kb == Kind::Infinity) return Infinity(bNegative);
+    if (ka == Kind::Zero && kb == Kind::Zero) return Zero(a.Negative && bNegative);
+    if (ka == Kind::Zero || kb == Kind::Zero) {
+      // The other operand, as a normal value if it can be one.
+      const Float80Fields& x = ka == Kind::Zero ? b : a;
+      const bool negative = ka == Kind::Zero ? bNegative : a.Negative;
+      if (x.BiasedExponent != 0 || (x.Significand & kFloat80IntegerBit) == 0) {
+        return {negative, x.BiasedExponent, x.Significand};
+      }
+      return {negative, 1, x.Significand};  // a pseudo-denormal
+    }
+  }
+  Unpacked ua = Unpack(a);
+  Unpacked ub = Unpack(b);
+  bool negative = a.Negative;
+  const bool subtract = a.Negative != bNegative;
+  // Let ua be the larger magnitude.
+  if (ua.Exponent < ub.Exponent || (ua.Exponent == ub.Exponent && ua.Significand < ub.Significand)) {
+    std::swap(ua, ub);
+    negative = bNegative;
+  }
+  // Bits 126 to 63 hold the larger significand; bit 127 is room for a carry and the 63 bits
+  // below are guard bits, enough that the sticky bit never decides a tie.
+  const Uint128 large = Uint128{ua.Significand} << 63;
+  Uint128 small = Uint128{ub.Significand} << 63;
+  const int distance = ua.Exponent - ub.Exponent;
+  if (distance != 0) small = ShiftRightJamming(small, distance);
+  if (!subtract) return NormaliseRoundAndPack(negative, ua.Exponent + 1, large + small, raised);
+  const Uint128 difference = large - small;
+  if (difference == 0) return Zero(false);  // x - x is +0 when rounding to nearest
+  return NormaliseRoundAndPack(negative, ua.Exponent + 1, difference, raised);
+}
+
+Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  a = Sanitised(a);
+  b = Sanitised(b);
+  const bool negative = a.Negative != b.Negative;
+  if (!IsNormal(a) || !IsNormal(b)) {
+    const Kind ka = Classify(a);
+    const Kind kb = Classify(b);
+    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
+    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
+    if (ka == Kind::Infinity || kb == Kind::Infinity) {
+      if (ka == Kind::Zero || kb == Kind::Zero) return Invalid(raised);
+      return Infinity(negative);
+    }
+    if (ka == Kind::Zero || kb == Kind::Zero) return Zero(negative);
+  }
+  const Unpacked ua = Unpack(a);
+  const Unpacked ub = Unpack(b);
+  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+  const Uint128 product = Uint128{ua.Significand} * ub.Significand;
+  const int exponent = ua.Exponent + ub.Exponent - kFloat80Bias + 1;
+  if ((product >> 127) != 0) return RoundAndPack(negative, exponent, product, raised);
+  return RoundAndPack(negative, exponent - 1, product << 1, raised);
+}
+
+Float80Fields DivFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  a = Sanitised(a);
+  b = Sanitised(b);
+  const bool negative = a.Negative != b.Negative;
+  if (!IsNormal(a) || !IsNormal(b)) {
+    const Kind ka = Classify(a);
+    const Kind kb = Classify(b);
+    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
+    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
+    if (ka == Kind::Infinity) return kb == Kind::Infinity ? Invalid(raised) : Infinity(negative);
+    if (kb == Kind::Infinity) return Zero(negative);
+    if (kb == Kind::Zero) {
+      if (ka == Kind::Zero) return Invalid(raised);
+      raised |= kDivisionByZero;
+      return Infinity(negative);
+    }
+    if (ka == Kind::Zero) return Zero(negative);
+  }
+  const Unpacked ua = Unpack(a);
+  const Unpacked ub = Unpack(b);
+  // A quotient of 65 bits, the top one set, and the remainder for the sticky bit. With both
+  // significands in [2^63, 2^64), (a x 2^64) / b has 65 bits when a >= b and 64 when a < b;
+  // then one more bit is divided out.
+  const Uint128 numerator = Uint128{ua.Significand} << 64;
+  Uint128 quotient = numerator / ub.Significand;
+  Uint128 remainder = numerator % ub.Significand;
+  int exponent = ua.Exponent - ub.Exponent + kFloat80Bias;
+  if ((quotient >> 64) == 0) {
+    remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= ub.Significand) {
+      remainder -= ub.Significand;
+      quotient |= 1;
+    }
+    --exponent;
+  }
+  return RoundAndPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0), raised);
+}
+
+// The magnitude of a finite non-zero value rounded to an integer, ties to even, when it is
+// below 2^64; ok is false when it is 2^64 or more.
+std::uint64_t RoundedMagnitude(const Float80Fields& x, bool& ok) {
+  const Unpacked u = Unpack(x);
+  const int shift = kFloat80Bias + 63 - u.Exponent;  // fraction bits in the significand
+  ok = shift >= 0;
+  if (shift <= 0) return u.Significand;
+  if (shift > 64) return 0;  // below one half
+  const std::uint64_t whole = shift == 64 ? 0 : u.Significand >> shift;
+  const std::uint64_t fraction = u.Significand << (64 - shift);
+  if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) return whole + 1;
+  return whole;
+}
+
+}  // namespace
+
+Float80Fields Add(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return AddSigned(a, b, b.Negative, raised);
+}
+
+Float80Fields Add(Float80Fields a, Float80Fields b) {
+  Exceptions ignored = kNoExceptions;
+  return AddSigned(a, b, b.Negative, ignored);
+}
+
+Float80Fields Sub(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return AddSigned(a, b, !b.Negative, raised);
+}
+
+Float80Fields Sub(Float80Fields a, Float80Fields b) {
+  Exceptions ignored = kNoExceptions;
+  return AddSigned(a, b, !b.Negative, ignored);
+}
+
+Float80Fields Mul(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return MulFields(a, b, raised);
+}
+
+Float80Fields Mul(Float80Fields a, Float80Fields b) {
+  Exceptions ignored = kNoExceptions;
+  return MulFields(a, b, ignored);
+}
+
+Float80Fields Div(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return DivFields(a, b, raised);
+}
+
+Float80Fields Div(Float80Fields a, Float80Fields b) {
+  Exceptions ignored = kNoExceptions;
+  return DivFields(a, b, ignored);
+}
+
+Ordering Compare(Float80Fields a, Float80Fields b) {
+  a = Sanitised(a);
+  b = Sanitised(b);
+  const Kind ka = Classify(a);
+  const Kind kb = Classify(b);
+  if (ka == Kind::Unsupported || kb == Kind::Unsupported || IsNaN(ka) || IsNaN(kb)) {
+    return Ordering::Unordered;
+  }
+  if (ka == Kind::Zero && kb == Kind::Zero) return Ordering::Equal;
+  // Different signs: the negative one is less (a zero counts as the sign of the other).
+  const bool aNegative = ka == Kind::Zero ? !b.Negative : a.Negative;
+  const bool bNegative = kb == Kind::Zero ? !a.Negative : b.Negative;
+  if (aNegative != bNegative) return aNegative ? Ordering::Less : Ordering::Greater;
+  // Same sign: compare magnitudes, a zero below everything, an infinity above.
+  auto key = [](const Float80Fields& x, Kind k) -> Unpacked {
+    if (k == Kind::Zero) return {-1000, 0};
+    if (k == Kind::Infinity) return {kMaxExponent, kFloat80IntegerBit};
+    return Unpack(x);
+  };
+  const Unpacked ua = key(a, ka);
+  const Unpacked ub = key(b, kb);
+  if (ua.Exponent == ub.Exponent && ua.Significand == ub.Significand) return Ordering::Equal;
+  const bool aLarger = ua.Exponent != ub.Exponent ? ua.Exponent > ub.Exponent
+                                                  : ua.Significand > ub.Significand;
+  return aLarger != aNegative ? Ordering::Greater : Ordering::Less;
+}
+
+Float80Fields Negate(Float80Fields x) {
+  x.Negative = !x.Negative;
+  return x;
+}
+
+Float80Fields Abs(Float80Fields x) {
+  x.Negative = false;
+  return x;
+}
+
+Float80Fields FromInt64(std::int64_t n) {
+  if (n == 0) return Zero(false);
+  const bool negative = n < 0;
+  // The magnitude in unsigned arithmetic, so that INT64_MIN needs no care.
+  const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
+  const int shift = std::countl_zero(magnitude);
+  return {negative, kFloat80Bias + 63 - shift, magnitude << shift};
+}
+
+std::int64_t ToInt64(Float80Fields x, Exceptions& raised) {
+  x = Sanitised(x);
+  const Kind k = Classify(x);
+  if (k == Kind::Zero) return 0;
+  if (k != Kind::Finite) {
+    raised |= kInvalidOperation;
+    return kIntegerIndefinite;
+  }
+  bool ok = false;
+  const std::uint64_t magnitude = RoundedMagnitude(x, ok);
+  const std::uint64_t limit = x.Negative ? kHalf : kHalf - 1;
+  if (!ok || magnitude > limit) {
+    raised |= kInvalidOperation;
+    return kIntegerIndefinite;
+  }
+  return static_cast<std::int64_t>(x.Negative ? ~magnitude + 1 : magnitude);
+}
+
+std::int64_t ToInt64(Float80Fields x) {
+  Exceptions ignored = kNoExceptions;
+  return ToInt64(x, ignored);
+}
+
+Float80Fields RoundToInteger(Float80Fields x, Exceptions& raised) {
+  x = Sanitised(x);
+  const Kind k = Classify(x);
+  if (k == Kind::Unsupported) return Invalid(raised);
+  if (IsNaN(k)) return NaNResult(x, k, raised);
+  if (k != Kind::Finite) return x;
+  if (x.BiasedExponent >= kFloat80Bias + 63) return x;  // 2^63 or more: an integer already
+  bool ok = false;
+  const std::uint64_t magnitude = RoundedMagnitude(x, ok);
+  if (magnitude == 0) return Zero(x.Negative);
+  const int shift = std::countl_zero(magnitude);
+  return {x.Negative, kFloat80Bias + 63 - shift, magnitude << shift};
+}
+
+Float80Fields RoundToInteger(Float80Fields x) {
+  Exceptions ignored = kNoExceptions;
+  return RoundToInteger(x, ignored);
+}
+
+Float80Fields Scale(Float80Fields x, int n, Exceptions& raised) {
+  x = Sanitised(x);
+  const Kind k = Classify(x);
+  if (k == Kind::Unsupported) return Invalid(raised);
+  if (IsNaN(k)) return NaNResult(x, k, raised);
+  if (k != Kind::Finite) return x;
+  const Unpacked u = Unpack(x);
+  // Beyond these bounds the result is an infinity or rounds to zero whatever n is exactly;
+  // clamping keeps the sum within int.
+  constexpr int kReach = 2 * kMaxExponent;
+  const int shift = n > kReach ? kReach : n < -kReach ? -kReach : n;
+  return RoundAndPack(x.Negative, u.Exponent + shift, Uint128{u.Significand} << 64, raised);
+}
+
+Float80Fields Scale(Float80Fields x, int n) {
+  Exceptions ignored = kNoExceptions;
+  return Scale(x, n, ignored);
+}
+
+Float80Bytes ToBytes(Float80Fields x) {
+  Float80Bytes bytes{};
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(x.Significand >> (8 * i));
+  const unsigned top = (static_cast<unsigned>(x.BiasedExponent) & kMaxExponent) | (x.Negative ? 0x8000u : 0);
+  bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
+  bytes[9] = static_cast<std::uint8_t>(top >> 8);
+  return bytes;
+}
+
+Float80Fields FromBytes(const Float80Bytes& bytes) {
+  Float80Fields x;
+  for (int i = 7; i >= 0; --i) x.Significand = (x.Significand << 8) | bytes[i];
+  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
+  x.Negative = (top & 0x8000) != 0;
+  x.BiasedExponent = static_cast<int>(top & kMaxExponent);
+  return x;
+}
+
+}  // namespace Arithmetic::Soft
