@@ -43,8 +43,9 @@ struct Decoded {
 // character becomes its code page 437 byte ("\xc3\xa9" is 0x82) or is dropped; without it,
 // bytes 128-255 are dropped. When final is true no more bytes will come: a lone ESC is then
 // Esc = 27 and an unfinished sequence is dropped. Empty bytes give NeedMore with Used 0.
-// An ESC [ with more than 30 parameter bytes is Overlong, Used 32: "\x1b[" and 200 digits
-// and "~" give Overlong with Used 32 here, then DecodeSequenceTail takes the other 171 bytes.
+// ESC [ with 30 parameter or intermediate bytes and more to come is Overlong with Used 32:
+// "\x1b[", 200 digits and "~" give Overlong, Used 32, and DecodeSequenceTail then drops the
+// other 171 bytes.
 Decoded DecodeKey(std::string_view bytes, bool utf8, bool final);
 
 // The rest of a sequence that DecodeKey found Overlong, from the byte after those it used:

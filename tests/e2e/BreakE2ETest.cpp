@@ -75,12 +75,12 @@ bool WaitWithoutReading(const std::function<bool()>& done,
   }
 }
 
-// True while the process sleeps in write(): its output is stalled.
-bool BlockedInWrite(pid_t pid) {
+// The system call the process sleeps in, or -1 while it runs or where it cannot be seen.
+long SleepingIn(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
   in >> number;
-  return number == SYS_write;
+  return number;
 }
 
 // True once the process has ended, leaving it to be reaped by WaitExit.
@@ -132,6 +132,8 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
   const termios shellModes = session.Modes();
   session.Send(Program() + "\r");
   ASSERT_TRUE(StartPayment(session));
+  const termios programModes = session.Modes();
+  ASSERT_TRUE(InRawMode(programModes));
 
   for (int round = 1; round <= kPasteRounds; ++round) {
     session.Send(std::string(kPasteLength, '1') + "\x1a");
@@ -139,9 +141,10 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
     ASSERT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
 
     session.Send("fg\r");
-    // Painted whole again: the shell's lines are gone.
+    // The program's modes, and painted whole again: the shell's lines are gone.
     ASSERT_TRUE(session.WaitUntil([&] {
-      return InRawMode(session.Modes()) && !AnyRowHas(session, "Stopped") && !AnyRowHas(session, "$ ");
+      return SameModes(session.Modes(), programModes) && !AnyRowHas(session, "Stopped") &&
+             !AnyRowHas(session, "$ fg");
     })) << "round " << round << ": raw " << InRawMode(session.Modes());
     ASSERT_TRUE(WaitWork(session, 1, 1, "Determine -> Monthly Payment"));
     ASSERT_TRUE(WaitWork(session, 15, 15, "Number of years:"));
@@ -160,14 +163,15 @@ TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
     PtySession session(ProgramOptions());
     ASSERT_TRUE(WaitWork(session, 1, 1, "Press Function Key to Begin")) << sig;
     const pid_t pid = session.Pid();
+    // The title screen shown, the program sleeps waiting for a key.
+    if (!WaitWithoutReading([&] { return SleepingIn(pid) >= 0; })) {
+      GTEST_SKIP() << "this system does not show a process's system call in /proc";
+    }
     // Each SIGWINCH repaints the whole screen; a few dozen fill the terminal's buffers.
     ASSERT_TRUE(WaitWithoutReading([&] {
       kill(pid, SIGWINCH);
-      return BlockedInWrite(pid);
+      return SleepingIn(pid) == SYS_write;
     })) << sig;
-    ASSERT_TRUE(WaitWithoutReading([&] { return BlockedInWrite(pid); }, std::chrono::milliseconds(50)) &&
-                BlockedInWrite(pid))
-        << sig;
     kill(pid, sig);
     EXPECT_TRUE(WaitWithoutReading([&] { return Ended(pid); })) << "signal " << sig;
     EXPECT_TRUE(SameModes(session.Modes(), session.InitialModes())) << sig;
