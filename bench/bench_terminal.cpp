@@ -1,10 +1,11 @@
 // bench_terminal: the program on a pseudo-terminal, measured as a user would feel it: the
 // time from start to the first full screen; for one character typed into a field, the bytes
 // sent to the terminal and the time until they are sent; and the CPU used while it waits
-// 5 s for a key. It measures src/dialogue/hearthledger when that is built (the character is
-// typed into the first field after F1), else tests/e2e/console_probe (after its i key).
-// Targets: first screen within 20 ms, a character in at most 40 bytes and under 2 ms, idle
-// CPU 0.00 s.
+// 5 s for a key; and the time from Ctrl-C to the end of the run after a 100 KB paste into a
+// field. It measures src/dialogue/hearthledger when that is built (the character and the
+// paste are typed into the first field after F1), else tests/e2e/console_probe (after its i
+// key). Targets: first screen within 20 ms, a character in at most 40 bytes and under 2 ms,
+// idle CPU 0.00 s.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,30 @@ void TypedCharacter(benchmark::State& state) {
   state.SetLabel(target.Path);
 }
 BENCHMARK(TypedCharacter)->UseManualTime()->Iterations(25)->Unit(benchmark::kMicrosecond);
+
+// The paste is handed to the terminal first; the time runs from Ctrl-C, which the terminal
+// acts on once the program has read what of the paste was still queued before it.
+void BreakAfterPaste(benchmark::State& state) {
+  const Target target = Measured();
+  const std::string paste(100 * 1024, '1');
+  for (auto _ : state) {
+    PtySession session(OptionsFor(target));
+    Settle(session);
+    session.Send(target.ToField);
+    Settle(session);
+    session.Send(paste);
+    const auto start = Clock::now();
+    session.Send("\x03");
+    const int code = session.WaitExit();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (code != 255) {
+      state.SkipWithError(("the run did not end on Ctrl-C: exit " + std::to_string(code)).c_str());
+      break;
+    }
+  }
+  state.SetLabel(target.Path);
+}
+BENCHMARK(BreakAfterPaste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void IdleCpu(benchmark::State& state) {
   const Target target = Measured();

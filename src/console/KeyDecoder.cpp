@@ -11,7 +11,7 @@ namespace Console {
 namespace {
 
 constexpr char kEsc = 0x1B;
-// Longer than any key; a longer run of parameters is noise.
+// Longer than any key; a longer run of parameters is noise, dropped to its final byte.
 constexpr int kLongestSequence = 32;
 
 Decoded Got(std::uint8_t ch, std::uint8_t scan, int used) {
@@ -20,6 +20,12 @@ Decoded Got(std::uint8_t ch, std::uint8_t scan, int used) {
 Decoded Scan(std::uint8_t scan, int used) { return Got(0, scan, used); }
 Decoded Dropped(int used) { return Decoded{Decoded::Outcome::Dropped, Key{}, used}; }
 Decoded NeedMore() { return Decoded{}; }
+Decoded Overlong(int used) { return Decoded{Decoded::Outcome::Overlong, Key{}, used}; }
+
+// The bytes that may stand between ESC [ and a sequence's final byte: parameters 0x30-0x3F
+// and intermediates 0x20-0x2F, but for rxvt's '$', which ends a key as a final byte does.
+bool InsideSequence(char c) { return (c >= 0x20 && c <= 0x3F) && c != '$'; }
+bool EndsSequence(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 
 // The key of a final letter in CSI or SS3 form: ESC [ A, ESC O A, ESC [ 1 ; 2 A ...
 int LetterScan(char letter) {
@@ -84,7 +90,7 @@ Decoded DecodeCsi(std::string_view b, bool final) {
   std::size_t i = 2;
   for (; i < b.size(); ++i) {
     const char c = b[i];
-    if (static_cast<int>(i) >= kLongestSequence) return Dropped(static_cast<int>(i));
+    if (static_cast<int>(i) >= kLongestSequence) return Overlong(static_cast<int>(i));
     if (c >= '0' && c <= '9') {
       if (inFirst) value = (value < 0 ? 0 : value) * 10 + (c - '0');
       if (value > 1000) value = 1000;
@@ -154,6 +160,13 @@ Decoded DecodeUtf8(std::string_view b, bool final) {
 }
 
 }  // namespace
+
+Decoded DecodeSequenceTail(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size() && InsideSequence(bytes[i])) ++i;
+  if (i == bytes.size()) return Overlong(static_cast<int>(i));
+  return Dropped(static_cast<int>(EndsSequence(bytes[i]) ? i + 1 : i));
+}
 
 Decoded DecodeKey(std::string_view bytes, bool utf8, bool final) {
   if (bytes.empty()) return NeedMore();

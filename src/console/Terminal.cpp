@@ -1,8 +1,12 @@
 // The real terminal: its modes, the signals that can end or stop the program, the wait for
 // keys, and the size check. Everything lives in one file-level state because the signal
 // handlers need it; there is one terminal per process. Handlers only write a byte to the
-// self-pipe, set a flag, or restore the terminal and re-raise; all drawing happens here in
-// normal code.
+// self-pipe, set a flag, or restore the terminal and re-raise (Ctrl-Z also takes the modes
+// back once the process goes on); all drawing happens here in normal code.
+//
+// Input is read only once poll() has said it is there, and a read never waits (VMIN=0,
+// VTIME=0): the signal keys flush the terminal's input queue, so what poll() saw may be gone
+// by the read, and a read that waited would sit there with the signal's work undone.
 #include "console/Terminal.h"
 
 #include <fcntl.h>
@@ -51,11 +55,14 @@ struct ExitBuffer {
 // run or as whole sig_atomic_t values.
 struct SignalShared {
   termios Saved{};                       // the modes the terminal had before the program
+  termios Raw{};                         // the program's own modes
   volatile sig_atomic_t Active = 0;      // our modes are in force: restoring has work to do
   volatile sig_atomic_t Break = 0;       // Ctrl-C was pressed
   int Pipe[2] = {-1, -1};                // self-pipe: handlers write, the key wait reads
   ExitBuffer Exit[2]{};                  // the exit sequence, double-buffered
   volatile sig_atomic_t ExitIndex = 0;   // which of Exit the restore sends
+  int ExitFd = -1;                       // the terminal opened anew, writes that never wait
+  volatile sig_atomic_t Retaken = 0;     // Ctrl-Z's handler took the modes back: wrap still on
 };
 SignalShared Shared;
 
@@ -69,6 +76,7 @@ struct TerminalState {
   PaintState Painted;
   Screen Latest;               // the last screen handed to Show
   std::string Input;           // bytes read and not yet decoded into keys
+  bool InSequenceTail = false; // dropping the rest of a sequence longer than any key
   std::deque<Key> Keys;
   struct sigaction Old[NSIG]{};
   bool Installed[NSIG]{};
@@ -101,6 +109,57 @@ bool WriteAll(const char* bytes, std::size_t length) {
 
 bool WriteAll(const std::string& bytes) { return WriteAll(bytes.data(), bytes.size()); }
 
+// Writes what the terminal takes at once and drops the rest, so that a handler ending the
+// process never waits on a terminal that takes no output. It writes through ExitFd, a file
+// description of its own, so that O_NONBLOCK is never set where others can see it; without
+// one, stdout is made non-blocking for the write alone. Safe in a handler.
+void WriteNow(const char* bytes, std::size_t length) {
+  int fd = Shared.ExitFd;
+  int flags = -1;
+  if (fd < 0) {
+    fd = STDOUT_FILENO;
+    flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) flags = -1;
+  }
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+}
+
+// Puts the modes back that the terminal had before the program, with the exit sequence
+// after them: written in full by normal code (waiting is fine there), or by WriteNow from a
+// handler that ends the process. Safe to call more than once.
+void Restore(bool wait) noexcept {
+  if (!Shared.Active) return;
+  Shared.Active = 0;
+  Shared.Retaken = 0;
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  tcsetattr(STDIN_FILENO, TCSANOW, &Shared.Saved);
+  const ExitBuffer& exit = Shared.Exit[Shared.ExitIndex];
+  if (wait) {
+    WriteAll(exit.Bytes, static_cast<std::size_t>(exit.Length));
+  } else {
+    WriteNow(exit.Bytes, static_cast<std::size_t>(exit.Length));
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The program's modes, as set at the start and after Ctrl-Z. Safe in a handler.
+void ApplyModes() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &Shared.Raw);
+  Shared.Active = 1;
+}
+
 void OnBreak(int) {
   const int saved = errno;
   Shared.Break = 1;
@@ -120,8 +179,10 @@ void OnContinue(int) {
   errno = saved;
 }
 
+// An ending signal or a crash: the terminal is restored without waiting on it, so that the
+// process ends even when the terminal takes no output.
 void OnFatal(int sig) {
-  RestoreTerminal();
+  Restore(false);
   // SA_RESETHAND has put back the default action: raised again, it ends the process once
   // this handler returns (a crash re-runs the faulting instruction and ends the same way).
   raise(sig);
@@ -137,10 +198,13 @@ void Install(int sig, void (*handler)(int), int flags) {
   if (sigaction(sig, &action, T.Installed[sig] ? nullptr : &T.Old[sig]) == 0) T.Installed[sig] = true;
 }
 
-// Ctrl-Z: the terminal goes back to the user's modes, the process stops; SIGCONT tells the
-// key wait to take the terminal again and redraw.
+// Ctrl-Z: the terminal goes back to the user's modes, the process stops. Once it goes on,
+// the program's modes are put back here, before any read the signal broke off starts again
+// (in the user's modes it would wait for a whole line), and SIGCONT tells the key wait to
+// switch wrap off again and redraw.
 void OnStop(int) {
   const int saved = errno;
+  const bool ours = Shared.Active != 0;
   RestoreTerminal();
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
@@ -151,6 +215,10 @@ void OnStop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
+  if (ours) {
+    ApplyModes();
+    Shared.Retaken = 1;
+  }
   struct sigaction again {};
   again.sa_handler = OnStop;
   again.sa_flags = SA_RESTART;
@@ -168,17 +236,23 @@ void OnTerminate() {
 void RestoreAtExit() { RestoreTerminal(); }
 
 // Raw input with signals kept: no echo, no line editing, CR not turned into LF, Ctrl-S and
-// Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
-void EnterMode() {
-  termios raw = Shared.Saved;
+// Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals. A read
+// returns at once with what there is, nothing included (VMIN=0, VTIME=0).
+termios RawModes(const termios& saved) {
+  termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
   raw.c_lflag |= ISIG;
-  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  Shared.Active = 1;
-  WriteAll("\x1b[?7l", 5);
+  return raw;
+}
+
+constexpr char kWrapOff[] = "\x1b[?7l";
+
+void EnterMode() {
+  ApplyModes();
+  WriteAll(kWrapOff, sizeof kWrapOff - 1);
 }
 
 // Prepares the exit sequence for the screen as painted, so that a handler only has to send
@@ -257,28 +331,41 @@ void ServiceSignals() {
       continued |= bytes[i] == kPipeContinue;
     }
   }
-  if (continued && !Shared.Active) EnterMode();
+  if (continued && !Shared.Active) {
+    EnterMode();
+  } else if (continued && Shared.Retaken) {
+    WriteAll(kWrapOff, sizeof kWrapOff - 1);
+  }
+  if (continued) Shared.Retaken = 0;
   if (resized || continued) Refit();
 }
 
+// Turns the bytes read into keys. A sequence longer than any key is dropped to its end, which
+// may come in a later read; once the wait for more has passed (final), what follows is keys.
 void DecodeInput(bool final) {
   while (!T.Input.empty()) {
-    const Decoded d = DecodeKey(T.Input, T.Utf8, final);
+    const Decoded d = T.InSequenceTail ? DecodeSequenceTail(T.Input) : DecodeKey(T.Input, T.Utf8, final);
     if (d.What == Decoded::Outcome::NeedMore) break;
     if (d.What == Decoded::Outcome::Got) T.Keys.push_back(d.Got);
+    T.InSequenceTail = d.What == Decoded::Outcome::Overlong;
     T.Input.erase(0, static_cast<std::size_t>(d.Used));
   }
+  if (final) T.InSequenceTail = false;
 }
 
-// Reads what stdin has; false when the terminal is gone.
-bool ReadInput() {
+// Reads what stdin has, never waiting; revents are what poll() said of it. False when the
+// terminal is gone: a read error (EIO once a pseudo-terminal's other side has closed), or
+// nothing to read on a hang-up. Nothing to read otherwise is no hang-up: a signal key has
+// flushed what poll() saw.
+bool ReadInput(short revents) {
   char bytes[256];
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) {
     if (!T.TooSmall) T.Input.append(bytes, static_cast<std::size_t>(n));
     return true;
   }
-  return n < 0 && (errno == EINTR || errno == EAGAIN);
+  if (n == 0) return (revents & POLLHUP) == 0;
+  return errno == EINTR || errno == EAGAIN;
 }
 
 // One wait in poll() on the keyboard and the self-pipe, up to timeoutMs (-1: no bound).
@@ -291,7 +378,7 @@ bool WaitOnce(int timeoutMs) {
   // Keys first: those typed before a resize are judged by the size they were typed at.
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     // A terminal that has gone away ends the run as the break key does.
-    if (!ReadInput()) Shared.Break = 1;
+    if (!ReadInput(fds[0].revents)) Shared.Break = 1;
   }
   if (fds[1].revents & POLLIN) ServiceSignals();
   return true;
@@ -316,18 +403,7 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-void RestoreTerminal() noexcept {
-  if (!Shared.Active) return;
-  Shared.Active = 0;
-  sigset_t ttou, old;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &old);
-  const ExitBuffer& exit = Shared.Exit[Shared.ExitIndex];
-  WriteAll(exit.Bytes, static_cast<std::size_t>(exit.Length));
-  tcsetattr(STDIN_FILENO, TCSANOW, &Shared.Saved);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
+void RestoreTerminal() noexcept { Restore(true); }
 
 std::string Terminal::Problem() {
   if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
@@ -347,6 +423,11 @@ Terminal::Terminal() {
   Shared.ExitIndex = 0;
   if (pipe2(Shared.Pipe, O_NONBLOCK | O_CLOEXEC) != 0) Shared.Pipe[0] = Shared.Pipe[1] = -1;
   if (tcgetattr(STDIN_FILENO, &Shared.Saved) != 0) return;
+  Shared.Raw = RawModes(Shared.Saved);
+  char path[256];
+  if (ttyname_r(STDOUT_FILENO, path, sizeof path) == 0) {
+    Shared.ExitFd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
 
   Install(SIGINT, OnBreak, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
@@ -376,9 +457,9 @@ Terminal::~Terminal() {
     if (T.Installed[sig]) sigaction(sig, &T.Old[sig], nullptr);
   }
   std::set_terminate(T.OldTerminate);
-  for (int& fd : Shared.Pipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (int* fd : {&Shared.Pipe[0], &Shared.Pipe[1], &Shared.ExitFd}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
 }
 
@@ -392,7 +473,8 @@ bool Terminal::WaitKey(Key& key) {
     }
     // Bytes of an unfinished sequence wait a short while for the rest, then are decoded as
     // they stand (an ESC alone is Esc).
-    if (!WaitOnce(T.Input.empty() ? -1 : kSequenceWaitMs)) DecodeInput(true);
+    const bool unfinished = !T.Input.empty() || T.InSequenceTail;
+    if (!WaitOnce(unfinished ? kSequenceWaitMs : -1)) DecodeInput(true);
     else DecodeInput(false);
   }
 }
@@ -400,7 +482,7 @@ bool Terminal::WaitKey(Key& key) {
 bool Terminal::KeyReady() {
   ServiceSignals();
   pollfd in = {STDIN_FILENO, POLLIN, 0};
-  if (T.Keys.empty() && poll(&in, 1, 0) == 1 && !ReadInput()) Shared.Break = 1;
+  if (T.Keys.empty() && poll(&in, 1, 0) == 1 && !ReadInput(in.revents)) Shared.Break = 1;
   DecodeInput(false);
   return !T.Keys.empty();
 }
@@ -410,6 +492,7 @@ bool Terminal::BreakPressed() { return Shared.Break != 0; }
 void Terminal::DiscardKeys() {
   T.Keys.clear();
   T.Input.clear();
+  T.InSequenceTail = false;
   tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

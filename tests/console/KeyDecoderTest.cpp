@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Console {
@@ -41,7 +43,8 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
       {"\x1b[200~", true, false, Outcome::Dropped, 0, 0, 6},   // bracketed paste start
       {"\x1b[<0;3;4M", true, false, Outcome::Dropped, 0, 0, 9},
       {"\x1b[1\r", true, false, Outcome::Dropped, 0, 0, 3},    // broken off: CR is a key again
-      {"\x1b[11111111111111111111111111111111~", true, false, Outcome::Dropped, 0, 0, 32},
+      {"\x1b[11111111111111111111111111111111~", true, false, Outcome::Overlong, 0, 0, 32},
+      {"\x1b[111111111111111111111111111111", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1bx", true, false, Outcome::Dropped, 0, 0, 2},       // Alt-x
       {"\x7f", true, false, Outcome::Got, 8, 0, 1},
       {"\n", true, false, Outcome::Got, 13, 0, 1},
@@ -69,13 +72,45 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
   }
 }
 
-// Decodes a whole burst as the terminal reads it: keys in order, with nothing left over.
-std::vector<Key> DecodeAll(std::string_view bytes) {
+// The rest of an overlong sequence: up to and with its final byte, or up to a byte that
+// cannot stand in one.
+TEST(DecodeSequenceTail, DropsToTheFinalByte) {
+  const Case cases[] = {
+      {"", true, false, Outcome::Overlong, 0, 0, 0},
+      {"1111", true, false, Outcome::Overlong, 0, 0, 4},       // the sequence goes on
+      {"5;2 ?~x", true, false, Outcome::Dropped, 0, 0, 6},     // "x" is a key again
+      {"5$x", true, false, Outcome::Dropped, 0, 0, 2},         // rxvt's Shift final
+      {"15P", true, false, Outcome::Dropped, 0, 0, 3},
+      {"1\rx", true, false, Outcome::Dropped, 0, 0, 1},        // broken off: CR is a key
+      {"\x1bOP", true, false, Outcome::Dropped, 0, 0, 0},      // a new sequence begins
+      {"1\x7f", true, false, Outcome::Dropped, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const Decoded d = DecodeSequenceTail(c.Bytes);
+    const std::string shown = testing::PrintToString(std::string(c.Bytes));
+    EXPECT_EQ(d.What, c.What) << shown;
+    EXPECT_EQ(d.Used, c.Used) << shown;
+  }
+}
+
+// Decodes a whole burst as the terminal reads it, chunk by chunk: keys in order, with nothing
+// left over.
+std::vector<Key> DecodeAll(std::string_view bytes, std::size_t chunk = 256) {
   std::vector<Key> keys;
-  while (!bytes.empty()) {
-    const Decoded d = DecodeKey(bytes, true, true);
-    if (d.What == Outcome::Got) keys.push_back(d.Got);
-    bytes.remove_prefix(static_cast<std::size_t>(d.Used));
+  std::string input;
+  bool inTail = false;
+  while (!bytes.empty() || !input.empty()) {
+    const std::size_t take = std::min(chunk, bytes.size());
+    input.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    const bool final = bytes.empty();
+    while (!input.empty()) {
+      const Decoded d = inTail ? DecodeSequenceTail(input) : DecodeKey(input, true, final);
+      if (d.What == Outcome::NeedMore) break;
+      if (d.What == Outcome::Got) keys.push_back(d.Got);
+      inTail = d.What == Outcome::Overlong;
+      input.erase(0, static_cast<std::size_t>(d.Used));
+    }
   }
   return keys;
 }
@@ -88,6 +123,18 @@ TEST(DecodeKey, BurstOfKeysComesOutInOrderWithoutStrayLetters) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].Char, expected[i].Char) << i;
     EXPECT_EQ(keys[i].Scan, expected[i].Scan) << i;
+  }
+}
+
+// ESC [ and 200 digits and ~ go whole, whether they come in one read or in many.
+TEST(DecodeKey, LongSequenceGoesWholeInAnyChunks) {
+  const std::string bytes = "1\x1b[" + std::string(200, '7') + "~2\x1b[" + std::string(40, '3') + ";\r";
+  for (const std::size_t chunk : {std::size_t{256}, std::size_t{33}, std::size_t{7}, std::size_t{1}}) {
+    const std::vector<Key> keys = DecodeAll(bytes, chunk);
+    ASSERT_EQ(keys.size(), 3U) << chunk;
+    EXPECT_EQ(keys[0].Char, '1') << chunk;
+    EXPECT_EQ(keys[1].Char, '2') << chunk;
+    EXPECT_EQ(keys[2].Char, 13) << chunk;  // the CR that broke the second one off
   }
 }
 
