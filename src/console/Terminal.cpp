@@ -76,6 +76,19 @@ struct TerminalState {
 };
 TerminalState T;
 
+// The restore of another device that SetExitRestore names. The context is stored before the
+// routine and the routine cleared before the context, so a handler never pairs them wrongly.
+struct OtherRestore {
+  void (*volatile Routine)(void*) noexcept = nullptr;
+  void* volatile Context = nullptr;
+};
+OtherRestore Other;
+
+void RestoreOtherDevice() noexcept {
+  void (*const routine)(void*) noexcept = Other.Routine;
+  if (routine != nullptr) routine(Other.Context);
+}
+
 void WriteToPipe(char byte) {
   if (Shared.Pipe[1] >= 0) {
     [[maybe_unused]] const ssize_t n = write(Shared.Pipe[1], &byte, 1);
@@ -121,6 +134,7 @@ void OnContinue(int) {
 }
 
 void OnFatal(int sig) {
+  RestoreOtherDevice();
   RestoreTerminal();
   // SA_RESETHAND has put back the default action: raised again, it ends the process once
   // this handler returns (a crash re-runs the faulting instruction and ends the same way).
@@ -160,12 +174,16 @@ void OnStop(int) {
 }
 
 void OnTerminate() {
+  RestoreOtherDevice();
   RestoreTerminal();
   if (T.OldTerminate != nullptr) T.OldTerminate();
   std::abort();
 }
 
-void RestoreAtExit() { RestoreTerminal(); }
+void RestoreAtExit() {
+  RestoreOtherDevice();
+  RestoreTerminal();
+}
 
 // Raw input with signals kept: no echo, no line editing, CR not turned into LF, Ctrl-S and
 // Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
@@ -430,6 +448,25 @@ bool Terminal::Show(const Screen& screen) {
     return true;
   }
   return Repaint();
+}
+
+void Terminal::RepaintAll() { T.Painted.Whole = true; }
+
+int Terminal::WakeFd() const { return Shared.Pipe[0]; }
+
+bool Terminal::ServiceWake() {
+  ServiceSignals();
+  return Shared.Break == 0;
+}
+
+void SetExitRestore(void (*restore)(void* context) noexcept, void* context) noexcept {
+  if (restore == nullptr) {
+    Other.Routine = nullptr;
+    Other.Context = nullptr;
+  } else {
+    Other.Context = context;
+    Other.Routine = restore;
+  }
 }
 
 }  // namespace Console
