@@ -126,7 +126,7 @@ bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
   }
   if (whole) {
     if (MessageShown(console)) WriteAtMessagePlace(console, "");
-  } else {
+  } else if (!printer.Stopped()) {
     WriteAtMessagePlace(console, std::string(kNotReady) + printer.Problem());
   }
   return whole;

@@ -20,7 +20,8 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v, std::uint8
 // again). True when all 33 lines went out. On a failure it writes "Printer not ready: " and
 // the problem at (5,7) of the window in force, in 0x07, cut to the window's width and filled
 // up with blanks to its edge; a report that goes out whole blanks such a message again and
-// otherwise leaves the screen alone. The caller restores its colours.
+// otherwise leaves the screen alone. A report that the break key stopped writes nothing: the
+// break is acted on at the next screen write. The caller restores its colours.
 bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
                  const Arithmetic::LoanValues& v, std::uint8_t lastDetermined);
 
