@@ -1,8 +1,8 @@
 // The real terminal: its modes, the signals that can end or stop the program, the wait for
 // keys, and the size check. Everything lives in one file-level state because the signal
 // handlers need it; there is one terminal per process. Handlers only write a byte to the
-// self-pipe, set a flag, or restore the terminal and re-raise; all drawing happens here in
-// normal code.
+// self-pipe, set a flag, or restore the terminal (and the device SetExitRestore names) and
+// re-raise; all drawing happens here in normal code.
 #include "console/Terminal.h"
 
 #include <fcntl.h>
