@@ -165,6 +165,10 @@ void PrinterOutput::Open() {
 
 void PrinterOutput::Close() {
   if (Fd < 0) return;
+  // After a report the break key stopped, what the line still holds is dropped: closing a
+  // serial port waits for its output to drain, and a printer held by XOFF would keep the
+  // program from ending for as long as the port's closing wait (30 s by default).
+  if (StoppedByHook && ModesFd >= 0) ::tcflush(Fd, TCOFLUSH);
   RestoreModes();
   ModesFd = -1;
   ::close(Fd);

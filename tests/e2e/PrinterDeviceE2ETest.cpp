@@ -289,24 +289,36 @@ TEST(PrinterDeviceE2E, SerialLineKeepsFlowControlThroughXoffAndXon) {
   EXPECT_TRUE(SameModes(line.Modes(), line.Before));
 }
 
+// Esc, Ctrl-C and SIGTERM after a report, and Ctrl-C while the printer holds the report with
+// XOFF: each ends the run with its code and leaves the line with the modes it had before.
 TEST(PrinterDeviceE2E, SerialLineGetsItsModesBackOnEveryExit) {
   struct Case {
     const char* Name;
+    bool Held;         // the printer has sent XOFF before F10: the report waits
     const char* Keys;  // nullptr: SIGTERM instead
     int ExitCode;
   } cases[] = {
-      {"Esc", kEsc, 0},
-      {"Ctrl-C", kCtrlC, 255},
-      {"SIGTERM", nullptr, 128 + SIGTERM},
+      {"Esc", false, kEsc, 0},
+      {"Ctrl-C", false, kCtrlC, 255},
+      {"SIGTERM", false, nullptr, 128 + SIGTERM},
+      {"Ctrl-C while held", true, kCtrlC, 255},
   };
   for (const Case& c : cases) {
     SerialLine line;
     PtySession session(Hearthledger(line.Path));
     ASSERT_TRUE(WaitForTitle(session)) << c.Name;
     ASSERT_FALSE(SameModes(line.Modes(), line.Before)) << c.Name << ": the line was not made raw";
-    session.Send(kF10);
-    const std::string expected = ReadFixture("before-input.txt");
-    EXPECT_TRUE(session.WaitUntil([&] { return line.Take().size() >= expected.size(); })) << c.Name;
+    if (c.Held) {
+      line.Send(kXoff);
+      ASSERT_TRUE(session.WaitUntil([&] { return !line.Writable(); })) << c.Name;
+      session.Send(kF10);
+      EXPECT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), line.Path); })) << c.Name;
+    } else {
+      session.Send(kF10);
+      const std::string expected = ReadFixture("before-input.txt");
+      EXPECT_TRUE(session.WaitUntil([&] { return line.Take().size() >= expected.size(); }))
+          << c.Name;
+    }
     if (c.Keys != nullptr) {
       session.Send(c.Keys);
     } else {
