@@ -1,11 +1,16 @@
 // bench_terminal: the program on a pseudo-terminal, measured as a user would feel it: the
 // time from start to the first full screen; for one character typed into a field, the bytes
-// sent to the terminal and the time until they are sent; and the CPU used while it waits
-// 5 s for a key; and the time from Ctrl-C to the end of the run after a 100 KB paste into a
-// field. It measures src/dialogue/hearthledger when that is built (the character and the
+// sent to the terminal and the time until they are sent; the CPU used while it waits 5 s for
+// a key; the time from Ctrl-C to the end of the run after a 100 KB paste into a field; and
+// the time from Ctrl-C to the end of the run while a report waits for a printer that takes
+// nothing. It measures src/dialogue/hearthledger when that is built (the character and the
 // paste are typed into the first field after F1), else tests/e2e/console_probe (after its i
-// key). Targets: first screen within 20 ms, a character in at most 40 bytes and under 2 ms,
-// idle CPU 0.00 s.
+// key); the stalled printer needs hearthledger. Targets: first screen within 20 ms, a
+// character in at most 40 bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled
+// printer within 50 ms.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
@@ -158,6 +164,50 @@ void IdleCpu(benchmark::State& state) {
   state.SetLabel(target.Path);
 }
 BENCHMARK(IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// F10 with "LPT1" on a named pipe that is full and never read, then Ctrl-C once the report
+// waits for it: the time from the key to the end of the run (exit code 255).
+void BreakDuringStalledPrinter(benchmark::State& state) {
+  const std::string program = TestSupport::BuiltProgram("src/dialogue/hearthledger");
+  if (!IsProgram(program)) {
+    state.SkipWithError("hearthledger is not built");
+    return;
+  }
+  char folder[] = "/tmp/hearthledger-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const std::string fifo = std::string(folder) + "/stalled";
+  mkfifo(fifo.c_str(), 0600);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  fcntl(filler, F_SETPIPE_SZ, 4096);
+  const std::string bytes(4096, 'f');
+  while (write(filler, bytes.data(), bytes.size()) > 0) {
+  }
+
+  PtySession::Options options;
+  options.Argv = {program};
+  options.Env = {"HEARTHLEDGER_LPT1=" + fifo};
+  int exitCode = 0;
+  for (auto _ : state) {
+    PtySession session(options);
+    Settle(session);
+    session.Send("\x1b[21~");
+    session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), fifo); });
+    const auto start = Clock::now();
+    session.Send("\x03");
+    exitCode = session.WaitExit();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["exit_code"] = exitCode;
+  close(filler);
+  close(reader);
+  unlink(fifo.c_str());
+  rmdir(folder);
+}
+BENCHMARK(BreakDuringStalledPrinter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

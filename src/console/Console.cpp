@@ -73,6 +73,8 @@ std::uint8_t NextKey(TextConsole& c) {
 
 bool KeyWaiting(TextConsole& c) { return c.HeldScan >= 0 || c.Dev->KeyReady(); }
 
+void RepaintAll(TextConsole& c) { c.Dev->RepaintAll(); }
+
 int TakeIoError(TextConsole& c) {
   const int error = c.PendingIoError;
   c.PendingIoError = 0;

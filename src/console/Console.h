@@ -64,6 +64,10 @@ void InputLine(TextConsole& c);
 int PeekInput(TextConsole& c);
 void ConsumeInput(TextConsole& c);
 
+// The next write statement (or cursor show) paints the whole screen on the device, for when
+// something else has written over what it shows.
+void RepaintAll(TextConsole& c);
+
 // Returns PendingIoError and sets it to 0.
 int TakeIoError(TextConsole& c);
 

@@ -31,6 +31,10 @@ class Device {
   // Brings what the device shows up to date with the screen, cursor and bells included, and
   // returns once it is shown. False if the device could not take it.
   virtual bool Show(const Screen& screen) = 0;
+  // Something other than Show has written on the device (a report sent to the terminal the
+  // program runs on): the next Show paints the whole screen, not only what changed. A device
+  // that only ever shows what Show gives has nothing to do.
+  virtual void RepaintAll() {}
 };
 
 }  // namespace Console

@@ -1,8 +1,9 @@
 // The real terminal: its modes, the signals that can end or stop the program, the wait for
 // keys, and the size check. Everything lives in one file-level state because the signal
 // handlers need it; there is one terminal per process. Handlers only write a byte to the
-// self-pipe, set a flag, or restore the terminal and re-raise (Ctrl-Z also takes the modes
-// back once the process goes on); all drawing happens here in normal code.
+// self-pipe, set a flag, or restore the terminal (and the device SetExitRestore names) and
+// re-raise (Ctrl-Z also takes the modes back once the process goes on); all drawing happens
+// here in normal code.
 //
 // Input is read only once poll() has said it is there, and a read never waits (VMIN=0,
 // VTIME=0): the signal keys flush the terminal's input queue, so what poll() saw may be gone
@@ -83,6 +84,19 @@ struct TerminalState {
   std::terminate_handler OldTerminate = nullptr;
 };
 TerminalState T;
+
+// The restore of another device that SetExitRestore names. The context is stored before the
+// routine and the routine cleared before the context, so a handler never pairs them wrongly.
+struct OtherRestore {
+  void (*volatile Routine)(void*) noexcept = nullptr;
+  void* volatile Context = nullptr;
+};
+OtherRestore Other;
+
+void RestoreOtherDevice() noexcept {
+  void (*const routine)(void*) noexcept = Other.Routine;
+  if (routine != nullptr) routine(Other.Context);
+}
 
 void WriteToPipe(char byte) {
   if (Shared.Pipe[1] >= 0) {
@@ -182,6 +196,7 @@ void OnContinue(int) {
 // An ending signal or a crash: the terminal is restored without waiting on it, so that the
 // process ends even when the terminal takes no output.
 void OnFatal(int sig) {
+  RestoreOtherDevice();
   Restore(false);
   // SA_RESETHAND has put back the default action: raised again, it ends the process once
   // this handler returns (a crash re-runs the faulting instruction and ends the same way).
@@ -228,12 +243,16 @@ void OnStop(int) {
 }
 
 void OnTerminate() {
+  RestoreOtherDevice();
   RestoreTerminal();
   if (T.OldTerminate != nullptr) T.OldTerminate();
   std::abort();
 }
 
-void RestoreAtExit() { RestoreTerminal(); }
+void RestoreAtExit() {
+  RestoreOtherDevice();
+  RestoreTerminal();
+}
 
 // Raw input with signals kept: no echo, no line editing, CR not turned into LF, Ctrl-S and
 // Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals. A read
@@ -513,6 +532,25 @@ bool Terminal::Show(const Screen& screen) {
     return true;
   }
   return Repaint();
+}
+
+void Terminal::RepaintAll() { T.Painted.Whole = true; }
+
+int Terminal::WakeFd() const { return Shared.Pipe[0]; }
+
+bool Terminal::ServiceWake() {
+  ServiceSignals();
+  return Shared.Break == 0;
+}
+
+void SetExitRestore(void (*restore)(void* context) noexcept, void* context) noexcept {
+  if (restore == nullptr) {
+    Other.Routine = nullptr;
+    Other.Context = nullptr;
+  } else {
+    Other.Context = context;
+    Other.Routine = restore;
+  }
 }
 
 }  // namespace Console

@@ -27,7 +27,21 @@ class Terminal final : public Device {
   bool BreakPressed() override;
   void DiscardKeys() override;
   bool Show(const Screen& screen) override;
+  void RepaintAll() override;
+
+  // For a wait of the program's outside the key wait (the printer's): WakeFd() becomes
+  // readable when a signal was noted, and ServiceWake() then acts on it as the key wait would
+  // (a resize or a return from Ctrl-Z repaints) and returns false once the break key has been
+  // pressed. ServiceWake never waits.
+  int WakeFd() const;
+  bool ServiceWake();
 };
+
+// A device other than the terminal whose modes the program changed (the printer's line) is
+// put back by restore(context) on the ways of ending that skip the destructors: a fatal
+// signal, an uncaught exception, exit(). restore must be safe in a signal handler.
+// SetExitRestore(nullptr, nullptr) removes it again, before context goes away.
+void SetExitRestore(void (*restore)(void* context) noexcept, void* context) noexcept;
 
 // The one restore routine: terminal modes back, cursor shown, attributes reset, wrap on.
 // Safe to call more than once and from a signal handler.

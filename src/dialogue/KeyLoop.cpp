@@ -50,6 +50,8 @@ int Run(Console::TextConsole& console, Report::PrinterOutput& printer, State& st
         if (Report::PrintReport(console, printer, state.Loan, state.LastDetermined)) {
           state.LastDetermined = kModeNone;
         }
+        // A report sent to the program's own terminal has written over the screen.
+        if (printer.SharesTerminal()) Console::RepaintAll(console);
       }
       if (state.LastKey == kF1) StartCalculation(console, state, kModePayment);
       if (state.LastKey == kF2) StartCalculation(console, state, kModeLoanAmount);

@@ -7,6 +7,7 @@
 #include "console/Console.h"
 #include "console/Terminal.h"
 #include "dialogue/KeyLoop.h"
+#include "dialogue/PrinterLink.h"
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"
 
@@ -22,6 +23,7 @@ int main() {
   Console::Terminal terminal;
   try {
     Report::PrinterOutput printer(Report::PrinterPath());
+    const Dialogue::PrinterLink link(terminal, printer);
     Console::TextConsole console(terminal);
     Dialogue::State state;
     return Dialogue::Run(console, printer, state);

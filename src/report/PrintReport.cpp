@@ -159,7 +159,7 @@ bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
   }
   if (whole) {
     if (MessageShown(console)) WriteAtMessagePlace(console, "");
-  } else {
+  } else if (!printer.Stopped()) {
     WriteAtMessagePlace(console, NotReadyMessage(printer, MessageRoom(console)));
   }
   return whole;

@@ -22,7 +22,8 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v, std::uint8
 // with blanks to the window's edge. A path too long for the reason to fit beside it is
 // shortened in its middle with "...", its start and its end kept, so the reason stays whole.
 // A report that goes out whole blanks such a message again and otherwise leaves the screen
-// alone. The caller restores its colours.
+// alone. A report that the break key stopped writes nothing: the break is acted on at the
+// next screen write. The caller restores its colours.
 bool PrintReport(Console::TextConsole& console, PrinterOutput& printer,
                  const Arithmetic::LoanValues& v, std::uint8_t lastDetermined);
 

@@ -1,12 +1,15 @@
-// The printer channel: opening the device "LPT1" names, raw mode for a serial line, and the
-// bounded, non-blocking write of one line. A device that is missing, full, gone or stalled
-// gives a failure with its reason; nothing here ever waits without a bound or dies of SIGPIPE.
+// The printer channel: opening the device "LPT1" names (never making a file in /dev), raw
+// mode for a serial line that keeps its XON/XOFF flow control and its own modes for the end,
+// and the bounded, non-blocking write of one line whose waits also wake for the wake hook. A
+// device that is missing, full, gone or stalled gives a failure with its reason; nothing here
+// ever waits without a bound or dies of SIGPIPE.
 #include "report/PrinterOutput.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
-#include <signal.h>
-#include <termios.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,26 +29,71 @@ constexpr const char* kTakesNoData = "the printer does not take data";
 // A device whose poll says "ready" but whose write keeps saying "try again" (a parallel port
 // driver without poll support does this) is retried at this pace rather than in a busy loop.
 constexpr int kRetryPaceMs = 10;
+constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
-// OpenDevice("/tmp/report.txt", err) gives a descriptor open for appending, creating the file
-// if missing; OpenDevice("/no/such/dir/x", err) gives -1 with err = ENOENT. Never blocks: a
-// named pipe with no reader fails at once with ENXIO. A terminal device is put in raw mode,
-// so CR LF and every other byte pass unaltered; failures of that step are ignored.
-int OpenDevice(const std::string& path, int& err) {
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) {
+// What Wait gives.
+constexpr int kDeviceReady = 1;
+constexpr int kWaitAgain = 0;    // the time passed, or the hook woke it and wants more
+constexpr int kStopWaiting = -1;
+
+// InDeviceFolder("/dev/lp0") and InDeviceFolder("/tmp/../dev/x") are true,
+// InDeviceFolder("/tmp/loans.txt") is false: whether the path's folder, links followed, is
+// /dev or lies below it. There only what exists is opened.
+bool InDeviceFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  char resolved[PATH_MAX];
+  const std::string real = ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
+  return real == "/dev" || real.starts_with("/dev/");
+}
+
+// OpenPath("/tmp/report.txt", err) gives a descriptor open for appending, creating the file
+// if missing; OpenPath("/dev/lp0", err) without such a device gives -1 with err = ENOENT.
+// Never blocks: a named pipe with no reader fails at once with ENXIO. A file is made only
+// with O_EXCL, which never follows a link, so a link that points nowhere (into /dev, say)
+// makes nothing either.
+int OpenPath(const std::string& path, int& err) {
+  int fd = ::open(path.c_str(), kOpenFlags);
+  err = errno;
+  if (fd < 0 && err == ENOENT && !InDeviceFolder(path)) {
+    fd = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0644);
     err = errno;
-    return -1;
-  }
-  if (::isatty(fd)) {
-    termios modes{};
-    if (::tcgetattr(fd, &modes) == 0) {
-      ::cfmakeraw(&modes);
-      ::tcsetattr(fd, TCSANOW, &modes);
+    // Made by someone else meanwhile, or a link that points nowhere (ENOENT once more).
+    if (fd < 0 && err == EEXIST) {
+      fd = ::open(path.c_str(), kOpenFlags);
+      err = errno;
     }
   }
   return fd;
+}
+
+// Whether the terminal fd is the one the program runs on: the same device as standard input
+// or output, or the session's controlling terminal (what /dev/tty stands for; the kernel
+// gives the session of a terminal only to a process it is the controlling terminal of).
+bool IsProgramsTerminal(int fd) {
+  struct stat device {};
+  if (::fstat(fd, &device) != 0) return false;
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat st {};
+    if (::fstat(standard, &st) == 0 && S_ISCHR(st.st_mode) && S_ISCHR(device.st_mode) &&
+        st.st_rdev == device.st_rdev) {
+      return true;
+    }
+  }
+  pid_t session = 0;
+  return ::ioctl(fd, TIOCGSID, &session) == 0 && session == ::getsid(0);
+}
+
+// Whether fd is a regular file that the path no longer leads to: it has no links left, or
+// the path names another file now, or none.
+bool FileLeftItsPath(int fd, const std::string& path) {
+  struct stat open {};
+  if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) return false;
+  if (open.st_nlink == 0) return true;
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return true;
+  return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
 // write(2) with SIGPIPE blocked for this thread only: a reader that went away gives -1 with
@@ -88,25 +136,77 @@ PrinterOutput::PrinterOutput(std::string path, std::chrono::milliseconds waitBou
   Ready();  // a failure is kept for the first report to tell
 }
 
-PrinterOutput::~PrinterOutput() {
-  if (Fd >= 0) ::close(Fd);
-}
+PrinterOutput::~PrinterOutput() { Close(); }
 
-bool PrinterOutput::Ready() {
-  if (Fd >= 0 && !Failed) return true;
-  if (Fd >= 0) {
-    ::close(Fd);
-    Fd = -1;
-  }
+void PrinterOutput::SetWakeHook(WakeHook hook) { Wake = std::move(hook); }
+
+// Opens the path; a terminal line other than the program's own is made raw: every byte
+// passes unaltered (CR LF included), but XON/XOFF flow control stays as the line had it, so
+// a serial printer can still hold the output while it catches up. The modes from before are
+// kept for RestoreModes. Failures of the raw step are ignored.
+void PrinterOutput::Open() {
   int err = 0;
-  Fd = OpenDevice(DevicePath, err);
+  Fd = OpenPath(DevicePath, err);
   if (Fd < 0) {
     LastProblem = Reason(DevicePath, std::strerror(err));
     Failed = true;
-    return false;
+    return;
   }
   Failed = false;
-  return true;
+  OnOwnTerminal = ::isatty(Fd) && IsProgramsTerminal(Fd);
+  if (!::isatty(Fd) || OnOwnTerminal || ::tcgetattr(Fd, &SavedModes) != 0) return;
+  ModesFd = Fd;  // from here a handler can restore the line
+  termios raw = SavedModes;
+  ::cfmakeraw(&raw);
+  const tcflag_t flow = IXON | IXOFF;
+  raw.c_iflag = (raw.c_iflag & ~flow) | (SavedModes.c_iflag & flow);
+  ::tcsetattr(Fd, TCSANOW, &raw);
+}
+
+void PrinterOutput::Close() {
+  if (Fd < 0) return;
+  // After a report the break key stopped, what the line still holds is dropped: closing a
+  // serial port waits for its output to drain, and a printer held by XOFF would keep the
+  // program from ending for as long as the port's closing wait (30 s by default).
+  if (StoppedByHook && ModesFd >= 0) ::tcflush(Fd, TCOFLUSH);
+  RestoreModes();
+  ModesFd = -1;
+  ::close(Fd);
+  Fd = -1;
+  OnOwnTerminal = false;
+}
+
+void PrinterOutput::RestoreModes() const noexcept {
+  // TCSANOW: a line held by XOFF, with output waiting, must not keep the program from ending.
+  const int fd = ModesFd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &SavedModes);
+}
+
+void PrinterOutput::RestoreModesOf(void* printer) noexcept {
+  static_cast<const PrinterOutput*>(printer)->RestoreModes();
+}
+
+bool PrinterOutput::Ready() {
+  if (Fd >= 0 && !Failed && !FileLeftItsPath(Fd, DevicePath)) return true;
+  Close();
+  Open();
+  return !Failed;
+}
+
+// Wait(POLLOUT, 5000) returns kDeviceReady once the device has room, kWaitAgain when the time
+// passed or the wake hook was serviced and wants the wait to go on, kStopWaiting when the
+// hook says stop. Wait(0, 10) only paces a retry, still waking for the hook.
+int PrinterOutput::Wait(short events, int ms) {
+  if (Wake.Service && !Wake.Service()) return kStopWaiting;
+  // For the pace alone the device is left out (fd -1), so a hang-up cannot end it early.
+  pollfd watch[2] = {{events != 0 ? Fd : -1, events, 0}, {Wake.Fd, POLLIN, 0}};
+  const nfds_t count = Wake.Fd >= 0 && Wake.Service ? 2 : 1;
+  if (::poll(watch, count, ms) <= 0) return kWaitAgain;
+  if (count == 2 && (watch[1].revents & POLLIN) != 0) {
+    return Wake.Service() ? kWaitAgain : kStopWaiting;
+  }
+  // An error or hang-up counts as ready too: the next write tells what it is.
+  return watch[0].revents != 0 ? kDeviceReady : kWaitAgain;
 }
 
 bool PrinterOutput::WriteLine(std::string_view text) {
@@ -117,6 +217,7 @@ bool PrinterOutput::WriteLine(std::string_view text) {
   line.append(text);
   line.append("\r\n");
 
+  StoppedByHook = false;
   const auto fail = [this](const char* why) {
     LastProblem = Reason(DevicePath, why);
     Failed = true;
@@ -148,12 +249,14 @@ bool PrinterOutput::WriteLine(std::string_view text) {
         std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return fail(kTakesNoData);
     const int waitMs = static_cast<int>(std::min<long long>(left, 1000 * 60));
-    if (pollSaidReady) {
-      ::poll(nullptr, 0, std::min(waitMs, kRetryPaceMs));
-      continue;
+    const int woken = pollSaidReady ? Wait(0, std::min(waitMs, kRetryPaceMs)) : Wait(POLLOUT, waitMs);
+    if (woken == kStopWaiting) {
+      // The rest of the line is dropped like that of a failed one; the run is ending.
+      StoppedByHook = true;
+      Failed = true;
+      return false;
     }
-    pollfd watch{Fd, POLLOUT, 0};
-    if (::poll(&watch, 1, waitMs) > 0) pollSaidReady = true;
+    if (woken == kDeviceReady) pollSaidReady = true;
   }
   return true;
 }

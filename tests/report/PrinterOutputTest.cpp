@@ -1,5 +1,6 @@
 // The printer channel on real files, pipes and a pseudo-terminal: where "LPT1" points, what
-// opening sends, partial writes, the wait bound, a reader that goes away, and raw mode.
+// opening sends and what it never makes, partial writes, the wait bound and the wake hook, a
+// reader that goes away, a report file deleted or replaced, and raw mode with flow control.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -183,6 +186,147 @@ TEST(PrinterOutput, TerminalDeviceIsMadeRaw) {
   EXPECT_TRUE(printer.WriteLine("A\nB"));
   EXPECT_EQ(ReadMaster(master, 5, 5s), "A\nB\r\n");
   ::close(master);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Nothing is ever made in /dev, by its own path, by a path through another folder, or through
+// a link that points there; a missing device there is "No such file or directory".
+TEST(PrinterOutput, NothingIsMadeInDev) {
+  ScratchFolder dir;
+  const std::string device = "/dev/hl-unit-" + std::to_string(::getpid());
+  const std::string viaLink = dir / "printer";
+  ASSERT_EQ(::symlink(device.c_str(), viaLink.c_str()), 0);
+  const std::string roundabout = (dir / "..").string() + "/.." + device;
+  for (const std::string& path : {device, roundabout, viaLink}) {
+    {
+      Report::PrinterOutput printer(path);
+      EXPECT_FALSE(printer.Ready()) << path;
+      EXPECT_EQ(printer.Problem(), path + ": No such file or directory");
+      EXPECT_FALSE(Exists(device)) << path;
+    }
+    ::unlink(device.c_str());  // in case a run made one after all
+  }
+}
+
+// Before each report a regular file that is no longer the one at its path is opened anew:
+// deleted, or replaced by another. One still at its path goes on being appended to.
+TEST(PrinterOutput, ReportFileNoLongerAtItsPathIsOpenedAnew) {
+  struct Case {
+    const char* Name;
+    void (*Change)(const std::string& path, const std::string& other);
+    const char* Expected;  // what the path holds after the second line
+  } cases[] = {
+      {"left alone", [](const std::string&, const std::string&) {}, "one\r\ntwo\r\n"},
+      {"deleted", [](const std::string& path, const std::string&) { ::unlink(path.c_str()); },
+       "two\r\n"},
+      {"replaced",
+       [](const std::string& path, const std::string& other) {
+         std::ofstream(other) << "new\r\n";
+         ::rename(other.c_str(), path.c_str());
+       },
+       "new\r\ntwo\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    const std::string path = dir / "loans.txt";
+    Report::PrinterOutput printer(path);
+    ASSERT_TRUE(printer.Ready()) << c.Name;
+    EXPECT_TRUE(printer.WriteLine("one"));
+    c.Change(path, dir / "other.txt");
+    EXPECT_TRUE(printer.Ready()) << c.Name << ": " << printer.Problem();
+    EXPECT_TRUE(printer.WriteLine("two"));
+    EXPECT_EQ(ReadWhole(path), c.Expected) << c.Name;
+  }
+}
+
+// A serial line is raw but keeps XON/XOFF as it had them, and gets its own modes back from
+// RestoreModes (what a fatal signal runs) and from the destructor.
+TEST(PrinterOutput, SerialLineKeepsFlowControlAndGetsItsModesBack) {
+  for (const tcflag_t flow : {tcflag_t{IXON | IXOFF}, tcflag_t{IXON}, tcflag_t{0}}) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    const int line = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(line, 0);
+    termios before{};
+    ::tcgetattr(line, &before);
+    before.c_iflag = (before.c_iflag & ~tcflag_t{IXON | IXOFF}) | flow;
+    ::tcsetattr(line, TCSANOW, &before);
+    ::tcgetattr(line, &before);
+    const auto modesNow = [&] {
+      termios now{};
+      ::tcgetattr(line, &now);
+      return now;
+    };
+    const auto same = [](const termios& a, const termios& b) {
+      return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+             a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    };
+    {
+      Report::PrinterOutput printer(slave);
+      ASSERT_TRUE(printer.Ready()) << printer.Problem();
+      EXPECT_FALSE(printer.SharesTerminal());
+      const termios raw = modesNow();
+      EXPECT_EQ(raw.c_oflag & OPOST, 0u) << flow;
+      EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u) << flow;
+      EXPECT_EQ(raw.c_iflag & (IXON | IXOFF), flow);
+      printer.RestoreModes();
+      EXPECT_TRUE(same(modesNow(), before)) << flow;
+      ::tcsetattr(line, TCSANOW, &raw);  // raw again, for the destructor to undo
+    }
+    EXPECT_TRUE(same(modesNow(), before)) << flow;
+    ::close(line);
+    ::close(master);
+  }
+}
+
+// A pipe whose reader never reads, filled up: a write to it has to wait.
+struct FullPipe {
+  explicit FullPipe(const std::string& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    Reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    ::fcntl(filler, F_SETPIPE_SZ, 4096);
+    const std::string bytes(4096, 'f');
+    while (::write(filler, bytes.data(), bytes.size()) > 0) {
+    }
+    ::close(filler);
+  }
+  ~FullPipe() { ::close(Reader); }
+  int Reader = -1;
+};
+
+// The wake hook during a wait for the device: serviced when its descriptor is readable; "go
+// on" keeps the wait to its bound and the device's reason, "stop" ends it with Stopped() and
+// the last problem left as it was, long before a bound of a minute would.
+TEST(PrinterOutput, WakeHookIsServicedDuringTheWaitAndCanStopIt) {
+  for (const bool goOn : {true, false}) {
+    ScratchFolder dir;
+    const std::string path = dir / "stalled";
+    FullPipe full(path);
+    int wake[2];
+    ASSERT_EQ(::pipe2(wake, O_NONBLOCK), 0);
+    int serviced = 0;
+    Report::PrinterOutput printer(path, goOn ? 300ms : 60s);
+    printer.SetWakeHook({wake[0], [&] {
+                           char byte;
+                           while (::read(wake[0], &byte, 1) == 1) ++serviced;
+                           return goOn;
+                         }});
+    ASSERT_EQ(::write(wake[1], "W", 1), 1);
+    EXPECT_FALSE(printer.WriteLine("held"));
+    EXPECT_EQ(serviced, 1);
+    EXPECT_EQ(printer.Stopped(), !goOn);
+    EXPECT_EQ(printer.Problem(), goOn ? path + ": the printer does not take data" : "");
+    ::close(wake[0]);
+    ::close(wake[1]);
+  }
 }
 
 }  // namespace

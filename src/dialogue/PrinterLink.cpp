@@ -1,0 +1,18 @@
+// The ties between the printer channel and the terminal, made and undone in one place, so
+// that the report layer knows nothing of the console and the console nothing of printers.
+#include "dialogue/PrinterLink.h"
+
+namespace Dialogue {
+
+PrinterLink::PrinterLink(Console::Terminal& terminal, Report::PrinterOutput& printer)
+    : Printer(printer) {
+  Printer.SetWakeHook({terminal.WakeFd(), [&terminal] { return terminal.ServiceWake(); }});
+  Console::SetExitRestore(&Report::PrinterOutput::RestoreModesOf, &Printer);
+}
+
+PrinterLink::~PrinterLink() {
+  Console::SetExitRestore(nullptr, nullptr);
+  Printer.SetWakeHook({});
+}
+
+}  // namespace Dialogue
