@@ -3,9 +3,7 @@
 // sent to the terminal and the time until they are sent; the CPU used while it waits 5 s for
 // a key; the time from Ctrl-C to the end of the run after a 100 KB paste into a field; and
 // the time from Ctrl-C to the end of the run while a report waits for a printer that takes
-// nothing. It measures src/dialogue/hearthledger when that is built (the character and the
-// paste are typed into the first field after F1), else tests/e2e/console_probe (after its i
-// key); the stalled printer needs hearthledger. Targets: first screen within 20 ms, a
+// nothing. The character and the paste are typed into the first field after F1. Targets: first screen within 20 ms, a
 // character in at most 40 bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled
 // printer within 50 ms.
 #include <fcntl.h>
@@ -30,21 +28,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using TestSupport::PtySession;
 
-bool IsProgram(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
-}
-
 struct Target {
   std::string Path;
   std::string ToField;  // keys that bring it to a field where a typed character is echoed
 };
 
-Target Measured() {
-  const std::string program = TestSupport::BuiltProgram("src/dialogue/hearthledger");
-  if (IsProgram(program)) return {program, "\x1bOP"};
-  return {TestSupport::BuiltProgram("tests/e2e/console_probe"), "i"};
-}
+// The program as CMake built it, and F1.
+Target Measured() { return {HEARTHLEDGER_PROGRAM, "\x1bOP"}; }
 
 PtySession::Options OptionsFor(const Target& target) {
   PtySession::Options options;
@@ -53,13 +43,6 @@ PtySession::Options OptionsFor(const Target& target) {
   return options;
 }
 
-// True while the process sits in poll()/ppoll(), waiting for a key.
-bool WaitingForKey(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  in >> number;
-  return number == 7 || number == 271;  // x86-64 poll, ppoll
-}
 
 // CPU time the process has used, in nanoseconds.
 double CpuNanoseconds(pid_t pid) {
@@ -85,7 +68,7 @@ Clock::time_point Settle(PtySession& session) {
           return false;
         },
         std::chrono::milliseconds(1));
-    if (seen > 0 && WaitingForKey(session.Pid()) && session.Output().size() == seen) break;
+    if (seen > 0 && TestSupport::WaitsInPoll(session.Pid()) && session.Output().size() == seen) break;
   }
   return last;
 }
@@ -168,11 +151,7 @@ BENCHMARK(IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 // F10 with "LPT1" on a named pipe that is full and never read, then Ctrl-C once the report
 // waits for it: the time from the key to the end of the run (exit code 255).
 void BreakDuringStalledPrinter(benchmark::State& state) {
-  const std::string program = TestSupport::BuiltProgram("src/dialogue/hearthledger");
-  if (!IsProgram(program)) {
-    state.SkipWithError("hearthledger is not built");
-    return;
-  }
+  const std::string program = HEARTHLEDGER_PROGRAM;
   char folder[] = "/tmp/hearthledger-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     state.SkipWithError("no scratch folder");
@@ -211,21 +190,4 @@ BENCHMARK(BreakDuringStalledPrinter)->UseManualTime()->Iterations(10)->Unit(benc
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The programs measured sit next to this one in the build tree: <build>/bench/..
-  if (std::getenv("HEARTHLEDGER_BINARY_DIR") == nullptr) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      std::string dir(self, static_cast<std::size_t>(n));
-      dir = dir.substr(0, dir.rfind('/'));
-      dir = dir.substr(0, dir.rfind('/'));
-      setenv("HEARTHLEDGER_BINARY_DIR", dir.c_str(), 0);
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

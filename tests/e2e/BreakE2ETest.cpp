@@ -3,29 +3,27 @@
 // longer than any key. Work-window (c, r) is screen (c + 6, r + 6).
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 
+#include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using TestSupport::BuiltProgram;
 using TestSupport::PtySession;
 using TestSupport::SameModes;
 
 constexpr const char* kF1 = "\x1bOP";
 constexpr int kPasteLength = 10000;
 
-std::string Program() { return BuiltProgram("src/dialogue/hearthledger"); }
+std::string Program() { return HEARTHLEDGER_PROGRAM; }
 
 PtySession::Options ProgramOptions() {
   PtySession::Options options;
@@ -73,14 +71,6 @@ bool WaitWithoutReading(const std::function<bool()>& done,
     if (Clock::now() >= deadline) return false;
     poll(nullptr, 0, 10);
   }
-}
-
-// The system call the process sleeps in, or -1 while it runs or where it cannot be seen.
-long SleepingIn(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  in >> number;
-  return number;
 }
 
 // True once the process has ended, leaving it to be reaped by WaitExit.
@@ -164,13 +154,13 @@ TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
     ASSERT_TRUE(WaitWork(session, 1, 1, "Press Function Key to Begin")) << sig;
     const pid_t pid = session.Pid();
     // The title screen shown, the program sleeps waiting for a key.
-    if (!WaitWithoutReading([&] { return SleepingIn(pid) >= 0; })) {
-      GTEST_SKIP() << "this system does not show a process's system call in /proc";
+    if (!WaitWithoutReading([&] { return TestSupport::WaitsInPoll(pid); })) {
+      GTEST_SKIP() << "this system does not show in /proc what a process waits in";
     }
     // Each SIGWINCH repaints the whole screen; a few dozen fill the terminal's buffers.
     ASSERT_TRUE(WaitWithoutReading([&] {
       kill(pid, SIGWINCH);
-      return SleepingIn(pid) == SYS_write;
+      return TestSupport::WaitsForTerminalRoom(pid);
     })) << sig;
     kill(pid, sig);
     EXPECT_TRUE(WaitWithoutReading([&] { return Ended(pid); })) << "signal " << sig;

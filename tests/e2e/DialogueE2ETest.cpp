@@ -35,7 +35,7 @@ class Program {
     if (fd >= 0) close(fd);
     PrinterPath = path;
     PtySession::Options options;
-    options.Argv = {TestSupport::BuiltProgram("src/dialogue/hearthledger")};
+    options.Argv = {HEARTHLEDGER_PROGRAM};
     options.Env = {"HEARTHLEDGER_LPT1=" + PrinterPath};
     Session = std::make_unique<PtySession>(options);
     Started = Session->WaitForText(7, 7, "Press Function Key to Begin");
@@ -295,7 +295,7 @@ TEST(DialogueE2E, NotOnATerminal) {
   const int fd = mkstemp(errors);
   ASSERT_GE(fd, 0);
   close(fd);
-  const std::string command = "'" + TestSupport::BuiltProgram("src/dialogue/hearthledger") +
+  const std::string command = std::string("'") + HEARTHLEDGER_PROGRAM +
                               "' </dev/null >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(errors);

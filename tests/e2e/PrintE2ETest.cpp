@@ -17,7 +17,7 @@ TEST(PrintE2E, F10AfterF1PrintsTheMarkedReportToTheFile) {
   TestSupport::ScratchFolder dir;
   const std::string path = dir / "lpt1.txt";
   PtySession::Options options;
-  options.Argv = {TestSupport::BuiltProgram("src/dialogue/hearthledger")};
+  options.Argv = {HEARTHLEDGER_PROGRAM};
   options.Env = {"HEARTHLEDGER_LPT1=" + path};
   PtySession session(options);
 

@@ -43,7 +43,7 @@ constexpr const char* kXon = "\x11";
 // The program with "LPT1" set to printer (std::nullopt: not set at all).
 PtySession::Options Hearthledger(const std::optional<std::string>& printer) {
   PtySession::Options options;
-  options.Argv = {TestSupport::BuiltProgram("src/dialogue/hearthledger")};
+  options.Argv = {HEARTHLEDGER_PROGRAM};
   if (printer) options.Env = {"HEARTHLEDGER_LPT1=" + *printer};
   return options;
 }

@@ -30,7 +30,7 @@ class Program {
  public:
   explicit Program(const std::string& printerPath) {
     PtySession::Options options;
-    options.Argv = {TestSupport::BuiltProgram("src/dialogue/hearthledger")};
+    options.Argv = {HEARTHLEDGER_PROGRAM};
     options.Env = {"HEARTHLEDGER_LPT1=" + printerPath};
     Session = std::make_unique<PtySession>(options);
     Started = Session->WaitForText(7, 7, "Press Function Key to Begin");

@@ -10,11 +10,10 @@
 
 namespace {
 
-using TestSupport::BuiltProgram;
 using TestSupport::PtySession;
 using TestSupport::SameModes;
 
-std::string Probe() { return BuiltProgram("tests/e2e/console_probe"); }
+std::string Probe() { return HEARTHLEDGER_CONSOLE_PROBE_PROGRAM; }
 
 PtySession::Options ProbeOptions() {
   PtySession::Options options;

@@ -51,12 +51,6 @@ std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
 
 }  // namespace
 
-std::string BuiltProgram(std::string_view relativePath) {
-  const char* dir = std::getenv("HEARTHLEDGER_BINARY_DIR");
-  if (dir == nullptr || *dir == '\0') return std::string(relativePath);
-  return std::string(dir) + "/" + std::string(relativePath);
-}
-
 struct PtySession::State {
   int Master = -1;
   int Slave = -1;

@@ -17,9 +17,6 @@
 
 namespace TestSupport {
 
-// The path of a program built in this tree, e.g. BuiltProgram("src/dialogue/hearthledger").
-std::string BuiltProgram(std::string_view relativePath);
-
 class VtScreen;
 
 class PtySession {
