@@ -1,11 +1,14 @@
-// Ln and Exp on Float80, with the faults that bound their domains, and the setting of the
-// x87 unit's precision and rounding.
+// Ln and Exp on Float80, correctly rounded, with the faults that bound their domains, and the
+// setting of the x87 unit's precision and rounding.
 #include "arithmetic/Float80.h"
 
 #include <fpu_control.h>
 
 #include <cfenv>
 #include <cmath>
+
+#include "arithmetic/Float80Bits.h"
+#include "arithmetic/LnExp.h"
 
 namespace Arithmetic {
 
@@ -33,7 +36,7 @@ void EnforceArithmeticRules() {
 Float80 Ln(Float80 x) {
   if (!(x > 0)) Raise(Fault::InvalidOperation);  // also a NaN
   if (std::isinf(x)) Raise(Fault::Overflow);
-  return std::log(x);
+  return JoinFloat80(LnNearest(SplitFloat80(x)));
 }
 
 Float80 Exp(Float80 x) {
@@ -41,7 +44,7 @@ Float80 Exp(Float80 x) {
   const Float80 magnitude = std::fabs(x);
   if (magnitude >= kExpInvalidLimit) Raise(Fault::InvalidOperation);
   if (magnitude > kExpOverflowLimit) Raise(Fault::Overflow);
-  const Float80 r = std::exp(x);
+  const Float80 r = JoinFloat80(ExpNearest(SplitFloat80(x)));
   if (!std::isfinite(r)) Raise(Fault::Overflow);
   return r;
 }
