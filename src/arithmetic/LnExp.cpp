@@ -4,27 +4,34 @@
 // Float80. Tables and constants are in LnExpTables.h, written by scripts/make-lnexp-tables.
 //
 // Exp. x = k ln2/256 + r with k = floor(x 256/ln 2), so 0 <= r < ln2/256 < 2^-8.53, and
-// e^x = 2^q 2^(j/256) e^r with k = 256 q + j. e^r is its Taylor polynomial of degree 9. Error,
-// relative to e^x: the terms left off, r^10/10! (1 + r) < 2^-107.1; the reduction (x cut at
-// 2^-129 and ln2/256 known to 2^-192) at most 3 units of 2^-128 in r; the narrow tail Q at most
-// 2 units of 2^-70 times r^5 < 2^-42.6, so 2^-111.6; the truncated wide products at most 3
-// units of 2^-127 each; 2^(j/256) to 2^-128 and the last product 3 units of 2^-126. Together
-// below 2^-106.9, so less than 2^21.2 units of the 128-bit result V (V < 2^128): the rounding
-// test takes 2^22 units.
+// e^x = 2^q 2^(j/256) e^r with k = 256 q + j. e^r is its Taylor polynomial of degree 9, as
+// 1 + r + r^2 (1/2 + r/6) + r^4 Q with Q = 1/4! + ... + r^5/9! in 64 bits at scale 2^68.
+// Error bound, relative to e^x, term by term:
+//   terms left off, r^10/10! (1 + r)                                   < 2^-107.1
+//   Q: truncated products and rounded coefficients, < 4 units of 2^-68,
+//      times r^4 < 2^-34.1                                             < 2^-100.1
+//   the reduction: x cut at 2^-129, ln2/256 known to 2^-192, at most
+//      3 units of 2^-128 in r                                          < 2^-126.4
+//   the truncated 128-bit products (at most 3 units of 2^-128 each)    < 2^-123
+//   2^(j/256) to nearest at 2^-127, the last product 3 units of 2^-126 < 2^-124.3
+// Together under 2^-99.9, so under 2^28.1 units of the result V < 2^128; the rounding test
+// takes 2^29 units. (Measured on 300,000 arguments against MPFR: at most 0.1 of that.)
 //
 // Ln. x = 2^e y with y in [1, 2), j the 8 fraction bits at the top of y, and c_j < 1 a 16-bit
 // multiplier with w = 1 - y c_j in (0, 2^-8), exact in integers; then
-// ln x = e ln 2 - ln c_j + ln(1 - w), where ln(1 - w) = -w (1 + w/2 + ... + w^12/13 + ...).
+// ln x = e ln 2 - ln c_j + ln(1 - w), where ln(1 - w) = -w P(w), P(w) = 1 + w/2 + ... + w^12/13.
 // For j = 0 the multiplier is 1 and z = y - 1 in [0, 2^-8): ln(1 + z) = z (1 - z/2 + ...).
-// The sum is kept at scale 2^112. Its error: e ln 2 from a 176-bit ln 2, at most 1.001 units
-// of 2^-112; -ln c_j to nearest, 0.5 unit; the series, whose polynomial P is off by less than
-// 2^-104.3 relative (terms left off 2^-107.8, the narrow tail's 2 units of 2^-66 times
-// u^5 < 2^-40, wide truncations), times u < 2^-8, plus the final shift: under 1.8 units. So
-// under 3.4 units; the test takes 8. Apart from x within 2^-8 of 1 (below), |ln x| > 2^-9,
-// so the sum has at least 103 bits and the bound is small against the 39 or more bits
-// dropped. Near 1 the sum would cancel, so x in [1, 1 + 2^-8) gives z P and x in
-// [1 - 2^-9, 1) gives -w P with w = 1 - x exact: only P's 2^-104.3 then counts, under 2^23.7
-// units of a result normalised to 127 or 128 bits; the test takes 2^25.
+// P is 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q with Q = 1/5 +- ... + u^8/13 in 64 bits at scale
+// 2^66. P's relative error: terms left off, u^13/14/(1 - u) < 2^-107.8; Q's < 4 units of
+// 2^-66 times u^4 < 2^-32, so 2^-96; the 128-bit products < 2^-123: under 2^-95.9 together.
+// The sum is kept at scale 2^112. Its error: e ln 2 from a 176-bit ln 2, at most 1.001 units;
+// -ln c_j to nearest, 0.5 unit; u P with u < 2^-8, under 2^8.1 = 275 units, and its two
+// truncations 1.01 units: under 278 units in all; the rounding test takes 512. Apart from x
+// within 2^-8 of 1 (below), |ln x| > 2^-9, so the sum has at least 103 bits and the 39 or more
+// bits dropped leave room. Near 1 the sum would cancel, so x in [1, 1 + 2^-8) gives z P and x
+// in [1 - 2^-9, 1) gives -w P with w = 1 - x exact: only P's 2^-95.9 counts, under 2^31.1 + 1
+// units of a result normalised below 2^128; the test takes 2^33. (Measured: at most 0.3 of
+// the bound in the sum, 0.1 near 1.)
 #include "arithmetic/LnExp.h"
 
 #include <atomic>
@@ -63,8 +70,7 @@ inline Uint128 Mul64High(std::uint64_t a, Uint128 b) {
          ((Uint128{a} * static_cast<std::uint64_t>(b)) >> 64);
 }
 
-// Coefficients: kInverseFactorial[n] = 2^127 / n! and kInverse[n] = 2^127 / n, to nearest; the
-// narrow tails use 64-bit coefficients at the scales given with them.
+// Coefficients, each the exact value rounded to nearest at the scale given with it.
 constexpr Uint128 NearestQuotient(Uint128 numerator, Uint128 divisor) {
   return (numerator + divisor / 2) / divisor;
 }
@@ -72,25 +78,28 @@ constexpr Uint128 Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
 constexpr std::uint64_t Narrow(int scale, Uint128 divisor) {
   return static_cast<std::uint64_t>(NearestQuotient(Uint128{1} << scale, divisor));
 }
-constexpr Uint128 kExpCoefficient2 = NearestQuotient(kOne127, 2);
-constexpr Uint128 kExpCoefficient3 = NearestQuotient(kOne127, 6);
-constexpr Uint128 kExpCoefficient4 = NearestQuotient(kOne127, 24);
-// The tail Q = 1/5! + r/6! + ... + r^4/9!, at scale 2^70 (Q < 2^-6.9, so it fits 64 bits).
-constexpr int kExpTailScale = 70;
-constexpr std::uint64_t kExpTail[5] = {
-    Narrow(kExpTailScale, Factorial(5)), Narrow(kExpTailScale, Factorial(6)),
-    Narrow(kExpTailScale, Factorial(7)), Narrow(kExpTailScale, Factorial(8)),
-    Narrow(kExpTailScale, Factorial(9))};
-// The tail Q = 1/6 +- u/7 + ... + u^7/13, at scale 2^66 (Q < 2^-2.5).
+// 1/6 and 1/3 at scale 2^128, rounded down (2^128 itself does not fit).
+constexpr Uint128 kSixth128 = ~Uint128{0} / 6;
+constexpr Uint128 kThird128 = ~Uint128{0} / 3;
+// Exp's tail Q = 1/4! + r/5! + ... + r^5/9! at scale 2^68 (Q < 2^-4.5, so it fits 64 bits):
+// kExpTail[n] = 1/(n + 4)!.
+constexpr int kExpTailScale = 68;
+constexpr std::uint64_t kExpTail[6] = {
+    Narrow(kExpTailScale, Factorial(4)), Narrow(kExpTailScale, Factorial(5)),
+    Narrow(kExpTailScale, Factorial(6)), Narrow(kExpTailScale, Factorial(7)),
+    Narrow(kExpTailScale, Factorial(8)), Narrow(kExpTailScale, Factorial(9))};
+// Ln's tail Q = 1/5 +- u/6 + ... + u^8/13 at scale 2^66 (Q < 2^-2.3): kLnTail[n] = 1/(n + 5).
 constexpr int kLnTailScale = 66;
-constexpr std::uint64_t kLnTail[8] = {Narrow(kLnTailScale, 6),  Narrow(kLnTailScale, 7),
-                                      Narrow(kLnTailScale, 8),  Narrow(kLnTailScale, 9),
-                                      Narrow(kLnTailScale, 10), Narrow(kLnTailScale, 11),
-                                      Narrow(kLnTailScale, 12), Narrow(kLnTailScale, 13)};
-constexpr Uint128 kLnCoefficient2 = NearestQuotient(kOne127, 2);
-constexpr Uint128 kLnCoefficient3 = NearestQuotient(kOne127, 3);
-constexpr Uint128 kLnCoefficient4 = NearestQuotient(kOne127, 4);
-constexpr Uint128 kLnCoefficient5 = NearestQuotient(kOne127, 5);
+constexpr std::uint64_t kLnTail[9] = {
+    Narrow(kLnTailScale, 5),  Narrow(kLnTailScale, 6),  Narrow(kLnTailScale, 7),
+    Narrow(kLnTailScale, 8),  Narrow(kLnTailScale, 9),  Narrow(kLnTailScale, 10),
+    Narrow(kLnTailScale, 11), Narrow(kLnTailScale, 12), Narrow(kLnTailScale, 13)};
+
+// The narrow tails take their variable at scale 2^72 (below 2^64 since it is below 2^-8):
+// Narrow72(a, b) = a b / 2^72, rounded down.
+inline std::uint64_t Narrow72(std::uint64_t a, std::uint64_t b) {
+  return static_cast<std::uint64_t>((Uint128{a} * b) >> 72);
+}
 
 constexpr Float80Fields kOne{false, kFloat80Bias, kFloat80IntegerBit};
 
@@ -99,7 +108,7 @@ constexpr Float80Fields kOne{false, kFloat80Bias, kFloat80IntegerBit};
 // a rounding boundary (a midpoint between two Float80 values, also an exact tie). Below the
 // normal range the result is a denormal, beyond the largest Float80 it is an infinity.
 // RoundToFields(false, 3 2^125, -126, 16) gives 1.5: {false, 16383, 0xC000000000000000}.
-std::optional<Float80Fields> RoundToFields(bool negative, Uint128 v, int scale, Uint128 error) {
+inline std::optional<Float80Fields> RoundToFields(bool negative, Uint128 v, int scale, Uint128 error) {
   const std::uint64_t high = static_cast<std::uint64_t>(v >> 64);
   const int top = high != 0 ? 127 - std::countl_zero(high)
                             : 63 - std::countl_zero(static_cast<std::uint64_t>(v));
@@ -160,40 +169,45 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
   }
   const Uint128 r = static_cast<Uint128>(reduced);  // < 2^119.5
 
-  // e^r at scale 2^127: the tail in 64 bits with r at 2^72, then the first terms in 128 bits.
-  const std::uint64_t r72 = static_cast<std::uint64_t>(r >> 56);
-  std::uint64_t tail = kExpTail[4];
-  for (int n = 3; n >= 0; --n) {
-    tail = kExpTail[n] + static_cast<std::uint64_t>((Uint128{r72} * tail) >> 72);
-  }
-  Uint128 p = kExpCoefficient4 + (Mul64High(tail, r) >> (64 + kExpTailScale - 127));
-  p = kExpCoefficient3 + MulHigh(r, p);
-  p = kExpCoefficient2 + MulHigh(r, p);
-  p = kOne127 + MulHigh(r, p);
-  p = kOne127 + MulHigh(r, p);
+  // e^r at scale 2^127 as 1 + r + r^2 (1/2 + r/6) + r^4 Q, the parts side by side (Estrin's
+  // scheme), Q in 64 bits with r at 2^72.
+  const Uint128 r2 = MulHigh(r, r);  // scale 2^128, like r4 and h
+  const Uint128 r4 = MulHigh(r2, r2);
+  const Uint128 h = kOne127 + MulHigh(r, kSixth128);
+  const std::uint64_t s = static_cast<std::uint64_t>(r >> 56);
+  const std::uint64_t s2 = Narrow72(s, s);
+  const std::uint64_t q0 = kExpTail[0] + Narrow72(s, kExpTail[1]);
+  const std::uint64_t q1 = kExpTail[2] + Narrow72(s, kExpTail[3]);
+  const std::uint64_t q2 = kExpTail[4] + Narrow72(s, kExpTail[5]);
+  const std::uint64_t tail = q0 + Narrow72(s2, q1 + Narrow72(s2, q2));
+  const Uint128 p = kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) +
+                    (Mul64High(tail, r4) >> (kExpTailScale - 63));
 
   const int q = static_cast<int>(k >> 8);
   const Uint128 v = MulHigh(Wide(LnExpTables::kExpTable[k & 255]), p);  // scale 2^126
-  return RoundToFields(false, v, q - 126, Uint128{1} << 22);
+  return RoundToFields(false, v, q - 126, Uint128{1} << 29);
 }
 
 // P(u) = sum of u^n / (n + 1), or with alternating signs, at scale 2^127, for u = U / 2^128
-// below 2^-8: -ln(1 - u) = u P(u) and ln(1 + u) = u P_alternating(u).
+// below 2^-8: -ln(1 - u) = u P(u) and ln(1 + u) = u P_alternating(u). As for Exp, the parts
+// 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72.
 template <bool Alternating>
-Uint128 LogSeries(Uint128 u) {
-  const std::uint64_t u72 = static_cast<std::uint64_t>(u >> 56);
-  std::uint64_t tail = kLnTail[7];
-  for (int n = 6; n >= 0; --n) {
-    const std::uint64_t product = static_cast<std::uint64_t>((Uint128{u72} * tail) >> 72);
-    tail = Alternating ? kLnTail[n] - product : kLnTail[n] + product;
-  }
-  const Uint128 last = Mul64High(tail, u) >> (64 + kLnTailScale - 127);
-  Uint128 p = Alternating ? kLnCoefficient5 - last : kLnCoefficient5 + last;
-  for (const Uint128 coefficient : {kLnCoefficient4, kLnCoefficient3, kLnCoefficient2, kOne127}) {
-    const Uint128 product = MulHigh(u, p);
-    p = Alternating ? coefficient - product : coefficient + product;
-  }
-  return p;
+inline Uint128 LogSeries(Uint128 u) {
+  const auto plusMinus = [](auto a, auto b) { return Alternating ? a - b : a + b; };
+  const Uint128 u2 = MulHigh(u, u);  // scale 2^128, like u4 and h
+  const Uint128 u4 = MulHigh(u2, u2);
+  const Uint128 h = plusMinus(kThird128, u >> 2);
+  const std::uint64_t s = static_cast<std::uint64_t>(u >> 56);
+  const std::uint64_t s2 = Narrow72(s, s);
+  const std::uint64_t s4 = Narrow72(s2, s2);
+  const std::uint64_t q0 = plusMinus(kLnTail[0], Narrow72(s, kLnTail[1]));
+  const std::uint64_t q1 = plusMinus(kLnTail[2], Narrow72(s, kLnTail[3]));
+  const std::uint64_t q2 = plusMinus(kLnTail[4], Narrow72(s, kLnTail[5]));
+  const std::uint64_t q3 = plusMinus(kLnTail[6], Narrow72(s, kLnTail[7]));
+  const std::uint64_t tail =
+      q0 + Narrow72(s2, q1) + Narrow72(s4, q2 + Narrow72(s2, q3) + Narrow72(s4, kLnTail[8]));
+  return plusMinus(kOne127, u >> 2) + (MulHigh(u2, h) >> 1) +
+         (Mul64High(tail, u4) >> (kLnTailScale - 63));
 }
 
 // ln x for the fast path: nullopt where the rounding is undecided or x is not finite and > 0.
@@ -218,13 +232,13 @@ std::optional<Float80Fields> LnFast(Float80Fields x) {
     if (z == 0) return Float80Fields{false, 0, 0};
     const int shift = std::countl_zero(z);
     const Uint128 v = Mul64High(z << shift, LogSeries<true>(Uint128{z} << 65));
-    return RoundToFields(false, v, -126 - shift, Uint128{1} << 25);
+    return RoundToFields(false, v, -126 - shift, Uint128{1} << 33);
   }
   if (e == -1 && j == 255) {  // x in [1 - 2^-9, 1): -w P with w = 1 - x = (2^64 - m) / 2^64
     const std::uint64_t w = -m;
     const int shift = std::countl_zero(w);
     const Uint128 v = Mul64High(w << shift, LogSeries<false>(Uint128{w} << 64));
-    return RoundToFields(true, v, -127 - shift, Uint128{1} << 25);
+    return RoundToFields(true, v, -127 - shift, Uint128{1} << 33);
   }
 
   // e ln 2 at scale 2^112 from ln 2 known to 2^-176.
@@ -242,7 +256,7 @@ std::optional<Float80Fields> LnFast(Float80Fields x) {
     sum -= static_cast<Int128>(MulHigh(u, LogSeries<false>(u)) >> 15);
   }
   const bool negative = sum < 0;
-  return RoundToFields(negative, static_cast<Uint128>(negative ? -sum : sum), -112, 8);
+  return RoundToFields(negative, static_cast<Uint128>(negative ? -sum : sum), -112, 512);
 }
 
 }  // namespace
