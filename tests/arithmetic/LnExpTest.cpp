@@ -172,6 +172,9 @@ const Sweep kSweeps[] = {
     {"ExpWholeRangeAnyMagnitude", false, AnyExpArgument},
 };
 
+// Names the sweep in test listings.
+void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.Name; }
+
 class LnExpSweep : public testing::TestWithParam<Sweep> {};
 
 TEST_P(LnExpSweep, EveryResultIsTheNearest) {
@@ -239,6 +242,16 @@ TEST(LnExpHandCases, FastPathAndFallbackGiveTheNearest) {
     EXPECT_EQ(Show(fast), Show(c.Expected));
     EXPECT_EQ(Show(mpfr), Show(c.Expected));
   }
+}
+
+// Arguments beyond the fast path's reach go to MPFR, and the count of fallbacks shows it.
+TEST(LnExpHandCases, BeyondTheFastPathMpfrAnswers) {
+  constexpr Float80Fields kInfinity{false, Arithmetic::kFloat80MaxBiasedExponent, kIntegerBit};
+  const std::uint64_t before = Arithmetic::LnExpFallbacks();
+  EXPECT_EQ(Show(Arithmetic::ExpNearest({false, kBias + 14, kIntegerBit})), Show(kInfinity));  // e^16384
+  EXPECT_EQ(Show(Arithmetic::ExpNearest({true, kBias + 14, kIntegerBit})), Show({false, 0, 0}));  // e^-16384
+  EXPECT_EQ(Show(Arithmetic::LnNearest(kInfinity)), Show(kInfinity));
+  EXPECT_EQ(Arithmetic::LnExpFallbacks() - before, 3u);
 }
 
 }  // namespace
