@@ -254,4 +254,13 @@ TEST(LnExpHandCases, BeyondTheFastPathMpfrAnswers) {
   EXPECT_EQ(Arithmetic::LnExpFallbacks() - before, 3u);
 }
 
+// e^-2^-32 = 1 - 2^-32 + 2^-65 - 2^-96/6 + ...: 2^-98.6 below the midpoint between 1 - 2^-32
+// and the next Float80 up, closer than the fast path's error bound, so MPFR decides.
+TEST(LnExpHandCases, ANearMidpointGoesToMpfr) {
+  const std::uint64_t before = Arithmetic::LnExpFallbacks();
+  EXPECT_EQ(Show(Arithmetic::ExpNearest({true, kBias - 32, kIntegerBit})),
+            Show({false, kBias - 1, 0xFFFFFFFF00000000}));
+  EXPECT_EQ(Arithmetic::LnExpFallbacks() - before, 1u);
+}
+
 }  // namespace
