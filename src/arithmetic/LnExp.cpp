@@ -192,7 +192,7 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
 // below 2^-8: -ln(1 - u) = u P(u) and ln(1 + u) = u P_alternating(u). As for Exp, the parts
 // 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72.
 template <bool Alternating>
-inline Uint128 LogSeries(Uint128 u) {
+[[gnu::always_inline]] inline Uint128 LogSeries(Uint128 u) {
   const auto plusMinus = [](auto a, auto b) { return Alternating ? a - b : a + b; };
   const Uint128 u2 = MulHigh(u, u);  // scale 2^128, like u4 and h
   const Uint128 u4 = MulHigh(u2, u2);
