@@ -50,6 +50,7 @@ __extension__ typedef __int128 Int128;
 
 std::atomic<std::uint64_t> fallbacks{0};
 
+// Wide({1, 2}) is 2^64 + 2.
 constexpr Uint128 Wide(LnExpTables::Wide w) { return (Uint128{w.High} << 64) | w.Low; }
 
 constexpr Uint128 kOne127 = Uint128{1} << 127;
@@ -70,7 +71,8 @@ inline Uint128 Mul64High(std::uint64_t a, Uint128 b) {
          ((Uint128{a} * static_cast<std::uint64_t>(b)) >> 64);
 }
 
-// Coefficients, each the exact value rounded to nearest at the scale given with it.
+// Coefficients, each the exact value rounded to nearest at the scale given with it:
+// NearestQuotient(7, 2) is 4, Narrow(66, 6) is 2^66 / 6 to nearest.
 constexpr Uint128 NearestQuotient(Uint128 numerator, Uint128 divisor) {
   return (numerator + divisor / 2) / divisor;
 }
@@ -96,7 +98,7 @@ constexpr std::uint64_t kLnTail[9] = {
     Narrow(kLnTailScale, 11), Narrow(kLnTailScale, 12), Narrow(kLnTailScale, 13)};
 
 // The narrow tails take their variable at scale 2^72 (below 2^64 since it is below 2^-8):
-// Narrow72(a, b) = a b / 2^72, rounded down.
+// Narrow72(a, b) = a b / 2^72, rounded down; Narrow72(2^63, 2^66) is 2^57.
 inline std::uint64_t Narrow72(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>((Uint128{a} * b) >> 72);
 }
@@ -136,6 +138,7 @@ inline std::optional<Float80Fields> RoundToFields(bool negative, Uint128 v, int 
 }
 
 // e^x for the fast path: nullopt where the rounding is undecided or |x| >= 2^14.
+// ExpFast of 1 gives e, {false, 16384, 0xADF85458A2BB4A9B}; ExpFast of 2^14 gives nullopt.
 std::optional<Float80Fields> ExpFast(Float80Fields x) {
   // |x| < 2^-66 (zero and denormals too): e^x lies within 2^-66 of 1, nearer to 1 than to
   // either neighbour (1 - 2^-64 and 1 + 2^-63).
@@ -191,6 +194,7 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
 // P(u) = sum of u^n / (n + 1), or with alternating signs, at scale 2^127, for u = U / 2^128
 // below 2^-8: -ln(1 - u) = u P(u) and ln(1 + u) = u P_alternating(u). As for Exp, the parts
 // 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72.
+// LogSeries<false>(2^120) (u = 2^-8) is 2^127 (1 + 2^-9 + 2^-16/3 + ...).
 template <bool Alternating>
 [[gnu::always_inline]] inline Uint128 LogSeries(Uint128 u) {
   const auto plusMinus = [](auto a, auto b) { return Alternating ? a - b : a + b; };
@@ -211,6 +215,7 @@ template <bool Alternating>
 }
 
 // ln x for the fast path: nullopt where the rounding is undecided or x is not finite and > 0.
+// LnFast of 2 gives ln 2, {false, 16382, 0xB17217F7D1CF79AC}; LnFast of -1 gives nullopt.
 std::optional<Float80Fields> LnFast(Float80Fields x) {
   if (x.Negative || x.BiasedExponent == kFloat80MaxBiasedExponent || x.Significand == 0) {
     return std::nullopt;

@@ -23,7 +23,8 @@ constexpr int kDenormalScale = 1 - kFloat80Bias - 63;
 
 constexpr Float80Fields kQuietNaN{false, kFloat80MaxBiasedExponent, 0xC000000000000000};
 
-// The exact value of the fields, into an MPFR number of 64-bit precision.
+// The exact value of the fields, into an MPFR number of 64-bit precision: {true, 16383,
+// 0xC000000000000000} gives -1.5, the denormal {false, 0, 1} gives 2^-16445.
 void SetFromFields(mpfr_t v, Float80Fields x) {
   const int scale = (x.BiasedExponent == 0 ? 1 : x.BiasedExponent) - kFloat80Bias - 63;
   mpfr_set_uj_2exp(v, x.Significand, scale, MPFR_RNDN);
@@ -31,7 +32,7 @@ void SetFromFields(mpfr_t v, Float80Fields x) {
 }
 
 // The fields of v, which already holds a Float80 value (zero, infinity, NaN, normal, or a
-// denormal with no more bits than the format keeps).
+// denormal with no more bits than the format keeps): 2^-16445 gives {false, 0, 1}.
 Float80Fields FieldsOf(const mpfr_t v) {
   const bool negative = mpfr_signbit(v) != 0;
   if (mpfr_nan_p(v)) return kQuietNaN;
@@ -53,7 +54,8 @@ Float80Fields FieldsOf(const mpfr_t v) {
   return {negative, biased, significand};
 }
 
-// f(x) rounded to the Float80 format, denormals as gradual underflow gives them.
+// f(x) rounded to the Float80 format, denormals as gradual underflow gives them:
+// Evaluate(mpfr_exp, {false, 16383, 0x8000000000000000}) gives e, {false, 16384, 0xADF85458A2BB4A9B}.
 Float80Fields Evaluate(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), Float80Fields x) {
   mpfr_t a;
   mpfr_t r;
