@@ -98,7 +98,7 @@ constexpr std::uint64_t kLnTail[9] = {
     Narrow(kLnTailScale, 11), Narrow(kLnTailScale, 12), Narrow(kLnTailScale, 13)};
 
 // The narrow tails take their variable at scale 2^72 (below 2^64 since it is below 2^-8):
-// Narrow72(a, b) = a b / 2^72, rounded down; Narrow72(2^63, 2^66) is 2^57.
+// Narrow72(a, b) = a b / 2^72, rounded down; Narrow72(2^63, 2^62) is 2^53.
 inline std::uint64_t Narrow72(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>((Uint128{a} * b) >> 72);
 }
