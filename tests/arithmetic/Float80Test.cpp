@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "arithmetic/Float80.h"
 #include "arithmetic/MakeFloat80.h"
@@ -37,6 +38,13 @@ const DomainCase kDomainCases[] = {
     {"LnOfNegative", Arithmetic::Ln, -1, Fault::InvalidOperation},
     {"LnOfDenormal", Arithmetic::Ln, TestSupport::MakeRawFloat80(false, 0, 1), Fault::None},
     {"LnOfLargest", Arithmetic::Ln, LDBL_MAX, Fault::None},
+    {"LnOfInfinity", Arithmetic::Ln, HUGE_VALL, Fault::Overflow},
+    {"LnOfMinusInfinity", Arithmetic::Ln, -HUGE_VALL, Fault::InvalidOperation},
+    {"LnOfNaN", Arithmetic::Ln, std::numeric_limits<Float80>::quiet_NaN(), Fault::InvalidOperation},
+    {"ExpOfNaN", Arithmetic::Exp, std::numeric_limits<Float80>::quiet_NaN(), Fault::InvalidOperation},
+    {"ExpOfInfinity", Arithmetic::Exp, HUGE_VALL, Fault::InvalidOperation},
+    {"ExpOfMinusInfinity", Arithmetic::Exp, -HUGE_VALL, Fault::InvalidOperation},
+    {"ExpOfLimit", Arithmetic::Exp, 16384 * 0.6931471805599453094172321214581765680755L, Fault::Overflow},
     {"ExpJustInside", Arithmetic::Exp, 11356.52L, Fault::None},
     {"ExpJustInsideBelow", Arithmetic::Exp, -11356.52L, Fault::None},
     {"ExpJustBeyond", Arithmetic::Exp, 11356.53L, Fault::Overflow},
