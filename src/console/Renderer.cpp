@@ -1,5 +1,6 @@
-// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, and the
-// difference between what is shown and what should be.
+// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, the
+// difference between what is shown and what should be, the resize request and the exit
+// sequence.
 #include "console/Renderer.h"
 
 #include "console/CodePage437.h"
@@ -133,6 +134,25 @@ int PromptRow(const Screen& screen) {
     if (!Blank(screen.At(column, row))) return row + 1;
   }
   return row;
+}
+
+std::string ResizeRequest(int columns, int rows) {
+  std::string out = "\x1b[8;";
+  AppendNumber(out, rows);
+  out += ';';
+  AppendNumber(out, columns);
+  out += 't';
+  return out;
+}
+
+std::string ExitSequence(int promptRow, int rows) {
+  std::string out(kExitReset);
+  if (promptRow <= rows) {
+    out += CursorTo(1, promptRow);
+  } else {
+    out += CursorTo(1, rows) + "\r\n";
+  }
+  return out;
 }
 
 }  // namespace Console
