@@ -47,17 +47,8 @@ inline constexpr std::uint8_t kScanInsert = 82;
 inline constexpr std::uint8_t kScanDelete = 83;
 
 // The function keys as the keyboard delivers them: 0, then the scan code.
-inline constexpr Key kF1{0, kScanF1};
-inline constexpr Key kF2{0, kScanF2};
-inline constexpr Key kF3{0, kScanF3};
-inline constexpr Key kF4{0, kScanF4};
-inline constexpr Key kF5{0, kScanF5};
-inline constexpr Key kF6{0, kScanF6};
-inline constexpr Key kF7{0, kScanF7};
-inline constexpr Key kF8{0, kScanF8};
-inline constexpr Key kF9{0, kScanF9};
-inline constexpr Key kF10{0, kScanF10};
-inline constexpr Key kF11{0, kScanF11};
-inline constexpr Key kF12{0, kScanF12};
+inline constexpr Key kF1{0, kScanF1}, kF2{0, kScanF2}, kF3{0, kScanF3}, kF4{0, kScanF4};
+inline constexpr Key kF5{0, kScanF5}, kF6{0, kScanF6}, kF7{0, kScanF7}, kF8{0, kScanF8};
+inline constexpr Key kF9{0, kScanF9}, kF10{0, kScanF10}, kF11{0, kScanF11}, kF12{0, kScanF12};
 
 }  // namespace Console

@@ -3,6 +3,8 @@
 // sequence.
 #include "console/Renderer.h"
 
+#include <initializer_list>
+
 #include "console/CodePage437.h"
 
 namespace Console {
@@ -20,6 +22,17 @@ constexpr int kHideCursorAbove = 16;
 void AppendNumber(std::string& out, int n) {
   if (n >= 10) AppendNumber(out, n / 10);
   out += static_cast<char>('0' + n % 10);
+}
+
+// A control sequence with numeric parameters: Csi({12, 34}, 'H') is "\x1b[12;34H".
+std::string Csi(std::initializer_list<int> parameters, char final) {
+  std::string out = "\x1b[";
+  for (const int n : parameters) {
+    if (out.size() > 2) out += ';';
+    AppendNumber(out, n);
+  }
+  out += final;
+  return out;
 }
 
 // Bytes 0, 32 and 255 draw as blanks.
@@ -51,14 +64,7 @@ std::string Sgr(std::uint8_t attribute) {
   return out;
 }
 
-std::string CursorTo(int column, int row) {
-  std::string out = "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, column);
-  out += 'H';
-  return out;
-}
+std::string CursorTo(int column, int row) { return Csi({row, column}, 'H'); }
 
 std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
   std::string out;
@@ -136,14 +142,7 @@ int PromptRow(const Screen& screen) {
   return row;
 }
 
-std::string ResizeRequest(int columns, int rows) {
-  std::string out = "\x1b[8;";
-  AppendNumber(out, rows);
-  out += ';';
-  AppendNumber(out, columns);
-  out += 't';
-  return out;
-}
+std::string ResizeRequest(int columns, int rows) { return Csi({8, rows, columns}, 't'); }
 
 std::string ExitSequence(int promptRow, int rows) {
   std::string out(kExitReset);
