@@ -2,18 +2,10 @@
 // and the scripted console of the tests are the two devices.
 #pragma once
 
-#include <cstdint>
-
+#include "console/Keys.h"
 #include "console/Screen.h"
 
 namespace Console {
-
-// One key as the keyboard delivers it: a character code, or Char 0 and a PC scan code for a
-// key without one (F1 is {0, 59}).
-struct Key {
-  std::uint8_t Char = 0;
-  std::uint8_t Scan = 0;
-};
 
 class Device {
  public:

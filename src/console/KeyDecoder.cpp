@@ -10,7 +10,7 @@ namespace Console {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char kEscByte = 0x1B;  // ESC, the byte that begins a key's sequence
 // Longer than any key; a longer run of parameters is noise, dropped to its final byte.
 constexpr int kLongestSequence = 32;
 
@@ -37,9 +37,9 @@ int LetterScan(char letter) {
     case 'H': return kScanHome;
     case 'F': return kScanEnd;
     case 'P': return kScanF1;
-    case 'Q': return kScanF1 + 1;
-    case 'R': return kScanF1 + 2;
-    case 'S': return kScanF1 + 3;
+    case 'Q': return kScanF2;
+    case 'R': return kScanF3;
+    case 'S': return kScanF4;
     default: return -1;
   }
 }
@@ -54,7 +54,7 @@ int NumberScan(int n) {
     case 5: return kScanPageUp;
     case 6: return kScanPageDown;
     case 11: case 12: case 13: case 14: case 15: return kScanF1 + (n - 11);   // F1-F5
-    case 17: case 18: case 19: case 20: case 21: return kScanF1 + 5 + (n - 17);  // F6-F10
+    case 17: case 18: case 19: case 20: case 21: return kScanF6 + (n - 17);  // F6-F10
     case 23: return kScanF11;
     case 24: return kScanF12;
     default: return -1;
@@ -69,7 +69,7 @@ Decoded DecodeSs3(std::string_view b, bool final) {
   if (i >= b.size()) return final ? Dropped(static_cast<int>(b.size())) : NeedMore();
   const char letter = b[i];
   const int used = static_cast<int>(i + 1);
-  if (letter == 'M') return Got(13, 0, used);  // keypad Enter
+  if (letter == 'M') return Got(kEnter, 0, used);  // keypad Enter
   const int scan = LetterScan(letter);
   if (scan >= 0) return Scan(static_cast<std::uint8_t>(scan), used);
   if (letter >= 0x40 && letter <= 0x7E) return Dropped(used);
@@ -123,11 +123,11 @@ Decoded DecodeCsi(std::string_view b, bool final) {
 }
 
 Decoded DecodeEscape(std::string_view b, bool final) {
-  if (b.size() == 1) return final ? Got(27, 0, 1) : NeedMore();
+  if (b.size() == 1) return final ? Got(kEsc, 0, 1) : NeedMore();
   switch (b[1]) {
     case '[': return DecodeCsi(b, final);
     case 'O': return DecodeSs3(b, final);
-    case kEsc: return Got(27, 0, 1);  // Esc pressed twice: the first is a key of its own
+    case kEscByte: return Got(kEsc, 0, 1);  // Esc pressed twice: the first is a key of its own
     default: return Dropped(2);       // Alt with a key: not a key of this console
   }
 }
@@ -171,9 +171,9 @@ Decoded DecodeSequenceTail(std::string_view bytes) {
 Decoded DecodeKey(std::string_view bytes, bool utf8, bool final) {
   if (bytes.empty()) return NeedMore();
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEsc) return DecodeEscape(bytes, final);
-  if (first == 127 || first == 8) return Got(8, 0, 1);
-  if (first == '\r' || first == '\n') return Got(13, 0, 1);
+  if (first == kEscByte) return DecodeEscape(bytes, final);
+  if (first == 127 || first == 8) return Got(kBackspace, 0, 1);
+  if (first == '\r' || first == '\n') return Got(kEnter, 0, 1);
   if (first < 128) return Got(first, 0, 1);
   if (!utf8) return Dropped(1);
   return DecodeUtf8(bytes, final);

@@ -6,24 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/Device.h"
+#include "console/Keys.h"
 
 namespace Console {
-
-// The PC scan codes of the keys without a character.
-inline constexpr std::uint8_t kScanF1 = 59;    // F1..F10 are 59..68
-inline constexpr std::uint8_t kScanF11 = 133;
-inline constexpr std::uint8_t kScanF12 = 134;
-inline constexpr std::uint8_t kScanHome = 71;
-inline constexpr std::uint8_t kScanUp = 72;
-inline constexpr std::uint8_t kScanPageUp = 73;
-inline constexpr std::uint8_t kScanLeft = 75;
-inline constexpr std::uint8_t kScanRight = 77;
-inline constexpr std::uint8_t kScanEnd = 79;
-inline constexpr std::uint8_t kScanDown = 80;
-inline constexpr std::uint8_t kScanPageDown = 81;
-inline constexpr std::uint8_t kScanInsert = 82;
-inline constexpr std::uint8_t kScanDelete = 83;
 
 struct Decoded {
   enum class Outcome {

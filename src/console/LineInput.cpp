@@ -12,13 +12,12 @@ namespace {
 // 126 characters and the line end 13 10 fill the 128 bytes.
 constexpr int kMaxCharacters = 126;
 
-constexpr std::uint8_t kEraseOne = 8;
+constexpr std::uint8_t kEraseOne = kBackspace;
 constexpr std::uint8_t kEraseOneAlt = 19;
-constexpr std::uint8_t kEraseAll = 27;
+constexpr std::uint8_t kEraseAll = kEsc;
 constexpr std::uint8_t kEraseAllAlt = 1;
 constexpr std::uint8_t kRecallOne = 4;
 constexpr std::uint8_t kRecallRest = 6;
-constexpr std::uint8_t kEnter = 13;
 
 constexpr std::string_view kEraseEcho = "\b \b";
 

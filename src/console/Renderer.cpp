@@ -1,6 +1,9 @@
-// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, and the
-// difference between what is shown and what should be.
+// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, the
+// difference between what is shown and what should be, the resize request and the exit
+// sequence.
 #include "console/Renderer.h"
+
+#include <initializer_list>
 
 #include "console/CodePage437.h"
 
@@ -19,6 +22,17 @@ constexpr int kHideCursorAbove = 16;
 void AppendNumber(std::string& out, int n) {
   if (n >= 10) AppendNumber(out, n / 10);
   out += static_cast<char>('0' + n % 10);
+}
+
+// A control sequence with numeric parameters: Csi({12, 34}, 'H') is "\x1b[12;34H".
+std::string Csi(std::initializer_list<int> parameters, char final) {
+  std::string out = "\x1b[";
+  for (const int n : parameters) {
+    if (out.size() > 2) out += ';';
+    AppendNumber(out, n);
+  }
+  out += final;
+  return out;
 }
 
 // Bytes 0, 32 and 255 draw as blanks.
@@ -50,14 +64,7 @@ std::string Sgr(std::uint8_t attribute) {
   return out;
 }
 
-std::string CursorTo(int column, int row) {
-  std::string out = "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, column);
-  out += 'H';
-  return out;
-}
+std::string CursorTo(int column, int row) { return Csi({row, column}, 'H'); }
 
 std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
   std::string out;
@@ -133,6 +140,18 @@ int PromptRow(const Screen& screen) {
     if (!Blank(screen.At(column, row))) return row + 1;
   }
   return row;
+}
+
+std::string ResizeRequest(int columns, int rows) { return Csi({8, rows, columns}, 't'); }
+
+std::string ExitSequence(int promptRow, int rows) {
+  std::string out(kExitReset);
+  if (promptRow <= rows) {
+    out += CursorTo(1, promptRow);
+  } else {
+    out += CursorTo(1, rows) + "\r\n";
+  }
+  return out;
 }
 
 }  // namespace Console

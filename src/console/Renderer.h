@@ -1,10 +1,13 @@
 // The renderer: the bytes that bring a terminal from the cells it shows to the cells of the
 // screen model, using only ECMA-48 sequences every common terminal knows (CUP, ED, SGR 0, 1,
-// 5, 30-37, 40-47, DECTCEM ?25, DECAWM ?7). Only the cells that changed are sent. It is pure:
-// the terminal is whatever the bytes say, so the bytes can be checked in tests.
+// 5, 30-37, 40-47, DECTCEM ?25, DECAWM ?7). Only the cells that changed are sent. It also
+// holds the few other sequences the terminal sends (wrap off on entry, the resize request, the
+// page for a plain message, the reset at exit), so that every escape sequence is written here.
+// It is pure: the terminal is whatever the bytes say, so the bytes can be checked in tests.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/Screen.h"
 
@@ -39,5 +42,28 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8);
 // row below the cursor, which is 26, past the screen, when the cursor is on row 25. Colours
 // do not count: a row of grey spaces is free.
 int PromptRow(const Screen& screen);
+
+// Autowrap off (DECAWM reset), sent on taking the terminal: a character in the last column of
+// row 25 then leaves the screen where it is instead of scrolling it.
+inline constexpr std::string_view kWrapOff = "\x1b[?7l";
+
+// Attributes off, cursor shown, autowrap on: the terminal as the shell expects it, sent at the
+// start of every exit sequence.
+inline constexpr std::string_view kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h";
+
+// A cleared terminal in its default colours with autowrap on and the cursor top left, for a
+// message written as plain lines of text.
+inline constexpr std::string_view kTextPage = "\x1b[0m\x1b[?7h\x1b[2J\x1b[H";
+
+// The request (xterm's window operation 8) that the terminal make its text area the given
+// size; terminals that do not know it ignore it. ResizeRequest(80, 25) is "\x1b[8;25;80t".
+std::string ResizeRequest(int columns, int rows);
+
+// The bytes every exit sends once the terminal's modes are back: kExitReset, then the cursor
+// to the start of promptRow, the prompt's row (see PromptRow), on a terminal of rows rows. A
+// row past the terminal's bottom is reached by a new line from its last row, which scrolls.
+// ExitSequence(12, 25) is kExitReset + "\x1b[12;1H"; ExitSequence(26, 25) is kExitReset +
+// "\x1b[25;1H\r\n"; ExitSequence(26, 40) is kExitReset + "\x1b[26;1H".
+std::string ExitSequence(int promptRow, int rows);
 
 }  // namespace Console

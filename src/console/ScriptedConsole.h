@@ -17,7 +17,7 @@ struct ScriptExhausted : std::runtime_error {
 
 class ScriptedConsole final : public Device {
  public:
-  // Keys to deliver, in order. Type("100\r") adds one key per byte; Press({0, 59}) adds F1.
+  // Keys to deliver, in order. Type("100\r") adds one key per byte; Press(kF1) adds F1.
   void Type(std::string_view bytes);
   void Press(Key key);
   // After the keys given so far, the break key is pressed.

@@ -1,9 +1,11 @@
 // The real terminal: its modes, the signals that can end or stop the program, the wait for
-// keys, and the size check. Everything lives in one file-level state because the signal
-// handlers need it; there is one terminal per process. Handlers only write a byte to the
-// self-pipe, set a flag, or restore the terminal (and the device SetExitRestore names) and
-// re-raise (Ctrl-Z also takes the modes back once the process goes on); all drawing happens
-// here in normal code.
+// keys, and the size check. What the signal handlers and the exit paths read (the saved and
+// raw modes, the flags, the self-pipe, the exit sequence and the descriptor it goes through,
+// the other device's restore) is file-level, so there is one terminal per process; the rest
+// is the Terminal object's own, in TerminalState. Handlers only write a byte to the self-pipe,
+// set a flag, or restore the terminal (and the device SetExitRestore names) and re-raise
+// (Ctrl-Z also takes the modes back once the process goes on); all drawing happens here in
+// normal code, with the bytes the renderer makes.
 //
 // Input is read only once poll() has said it is there, and a read never waits (VMIN=0,
 // VTIME=0): the signal keys flush the terminal's input queue, so what poll() saw may be gone
@@ -24,11 +26,28 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <string_view>
 
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
 
 namespace Console {
+
+// What only normal code touches: the Terminal's calls and the helpers below.
+struct TerminalState {
+  bool Utf8 = false;
+  int Columns = 80, Rows = 25;
+  bool TooSmall = false;
+  bool AskedResize = false;
+  bool MessageShown = false;   // the "too small" message is what the terminal shows
+  PaintState Painted;
+  Screen Latest;               // the last screen handed to Show
+  std::string Input;           // bytes read and not yet decoded into keys
+  bool InSequenceTail = false; // dropping the rest of a sequence longer than any key
+  std::deque<Key> Keys;
+  struct sigaction Old[NSIG]{};  // the actions the program replaced, put back at the end
+  bool Installed[NSIG]{};
+};
 
 namespace {
 
@@ -40,10 +59,6 @@ constexpr int kResizeWaitMs = 150;
 constexpr char kPipeBreak = 'I';
 constexpr char kPipeResize = 'W';
 constexpr char kPipeContinue = 'C';
-
-// The reset every exit sends: attributes off, cursor shown, autowrap on; the prompt's place
-// follows.
-constexpr char kReset[] = "\x1b[0m\x1b[?25h\x1b[?7h";
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -67,24 +82,6 @@ struct SignalShared {
 };
 SignalShared Shared;
 
-// What only normal code touches.
-struct TerminalState {
-  bool Utf8 = false;
-  int Columns = 80, Rows = 25;
-  bool TooSmall = false;
-  bool AskedResize = false;
-  bool MessageShown = false;   // the "too small" message is what the terminal shows
-  PaintState Painted;
-  Screen Latest;               // the last screen handed to Show
-  std::string Input;           // bytes read and not yet decoded into keys
-  bool InSequenceTail = false; // dropping the rest of a sequence longer than any key
-  std::deque<Key> Keys;
-  struct sigaction Old[NSIG]{};
-  bool Installed[NSIG]{};
-  std::terminate_handler OldTerminate = nullptr;
-};
-TerminalState T;
-
 // The restore of another device that SetExitRestore names. The context is stored before the
 // routine and the routine cleared before the context, so a handler never pairs them wrongly.
 struct OtherRestore {
@@ -92,6 +89,9 @@ struct OtherRestore {
   void* volatile Context = nullptr;
 };
 OtherRestore Other;
+
+// The terminate handler the program replaced: called on by OnTerminate, put back at the end.
+std::terminate_handler OldTerminate = nullptr;
 
 void RestoreOtherDevice() noexcept {
   void (*const routine)(void*) noexcept = Other.Routine;
@@ -121,7 +121,7 @@ bool WriteAll(const char* bytes, std::size_t length) {
   return true;
 }
 
-bool WriteAll(const std::string& bytes) { return WriteAll(bytes.data(), bytes.size()); }
+bool WriteAll(std::string_view bytes) { return WriteAll(bytes.data(), bytes.size()); }
 
 // Writes what the terminal takes at once and drops the rest, so that a handler ending the
 // process never waits on a terminal that takes no output. It writes through ExitFd, a file
@@ -205,12 +205,12 @@ void OnFatal(int sig) {
 
 void OnStop(int);
 
-void Install(int sig, void (*handler)(int), int flags) {
+void Install(TerminalState& t, int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  if (sigaction(sig, &action, T.Installed[sig] ? nullptr : &T.Old[sig]) == 0) T.Installed[sig] = true;
+  if (sigaction(sig, &action, t.Installed[sig] ? nullptr : &t.Old[sig]) == 0) t.Installed[sig] = true;
 }
 
 // Ctrl-Z: the terminal goes back to the user's modes, the process stops. Once it goes on,
@@ -245,7 +245,7 @@ void OnStop(int) {
 void OnTerminate() {
   RestoreOtherDevice();
   RestoreTerminal();
-  if (T.OldTerminate != nullptr) T.OldTerminate();
+  if (OldTerminate != nullptr) OldTerminate();
   std::abort();
 }
 
@@ -267,58 +267,48 @@ termios RawModes(const termios& saved) {
   return raw;
 }
 
-constexpr char kWrapOff[] = "\x1b[?7l";
-
 void EnterMode() {
   ApplyModes();
-  WriteAll(kWrapOff, sizeof kWrapOff - 1);
+  WriteAll(kWrapOff);
 }
 
 // Prepares the exit sequence for the screen as painted, so that a handler only has to send
 // it: the reset, then the cursor to the start of the prompt's row (scrolling when that row is
 // past the terminal's bottom).
-void UpdateExitSequence() {
-  std::string bytes = kReset;
-  if (T.MessageShown) {
-    bytes += "\r\n";
-  } else {
-    const int row = PromptRow(T.Painted.Shown);
-    if (row <= T.Rows) {
-      bytes += CursorTo(1, row);
-    } else {
-      bytes += CursorTo(1, T.Rows) + "\r\n";
-    }
-  }
+void UpdateExitSequence(const TerminalState& t) {
+  // After the message the cursor stands at its end: the prompt starts on the next line.
+  const std::string bytes =
+      t.MessageShown ? std::string(kExitReset) + "\r\n" : ExitSequence(PromptRow(t.Painted.Shown), t.Rows);
   const int next = 1 - Shared.ExitIndex;
   std::memcpy(Shared.Exit[next].Bytes, bytes.data(), bytes.size());
   Shared.Exit[next].Length = static_cast<int>(bytes.size());
   Shared.ExitIndex = next;
 }
 
-void ReadSize() {
+void ReadSize(TerminalState& t) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    T.Columns = size.ws_col;
-    T.Rows = size.ws_row;
+    t.Columns = size.ws_col;
+    t.Rows = size.ws_row;
   }
-  T.TooSmall = T.Columns < kColumns || T.Rows < kRows;
+  t.TooSmall = t.Columns < kColumns || t.Rows < kRows;
 }
 
-void ShowTooSmall() {
-  std::string text = "\x1b[0m\x1b[?7h\x1b[2J\x1b[H";
+void ShowTooSmall(TerminalState& t) {
+  std::string text(kTextPage);
   text += "Hearthledger needs a terminal of 80 columns by 25 rows.\r\n";
-  text += "This one has " + std::to_string(T.Columns) + " columns by " + std::to_string(T.Rows) +
+  text += "This one has " + std::to_string(t.Columns) + " columns by " + std::to_string(t.Rows) +
           " rows: please make it larger (Ctrl-C ends the program).";
   WriteAll(text);
-  T.MessageShown = true;
-  T.Painted.Whole = true;
-  UpdateExitSequence();
+  t.MessageShown = true;
+  t.Painted.Whole = true;
+  UpdateExitSequence(t);
 }
 
-bool Repaint() {
-  T.MessageShown = false;
-  const bool written = WriteAll(Paint(T.Painted, T.Latest, T.Utf8));
-  UpdateExitSequence();
+bool Repaint(TerminalState& t) {
+  t.MessageShown = false;
+  const bool written = WriteAll(Paint(t.Painted, t.Latest, t.Utf8));
+  UpdateExitSequence(t);
   // A terminal that no longer takes output is gone (hung up with SIGHUP ignored, say): the
   // run ends as on the break key rather than going on writing into nothing.
   if (!written) Shared.Break = 1;
@@ -327,18 +317,18 @@ bool Repaint() {
 
 // After a resize (or on taking the terminal back): the whole screen again from the grid,
 // or the message when it no longer fits.
-void Refit() {
-  ReadSize();
-  T.Painted.Whole = true;
-  if (T.TooSmall) {
-    ShowTooSmall();
+void Refit(TerminalState& t) {
+  ReadSize(t);
+  t.Painted.Whole = true;
+  if (t.TooSmall) {
+    ShowTooSmall(t);
   } else {
-    Repaint();
+    Repaint(t);
   }
 }
 
 // Acts on what the signal handlers have noted; never waits.
-void ServiceSignals() {
+void ServiceSignals(TerminalState& t) {
   char bytes[64];
   bool resized = false;
   bool continued = false;
@@ -353,34 +343,34 @@ void ServiceSignals() {
   if (continued && !Shared.Active) {
     EnterMode();
   } else if (continued && Shared.Retaken) {
-    WriteAll(kWrapOff, sizeof kWrapOff - 1);
+    WriteAll(kWrapOff);
   }
   if (continued) Shared.Retaken = 0;
-  if (resized || continued) Refit();
+  if (resized || continued) Refit(t);
 }
 
 // Turns the bytes read into keys. A sequence longer than any key is dropped to its end, which
 // may come in a later read; once the wait for more has passed (final), what follows is keys.
-void DecodeInput(bool final) {
-  while (!T.Input.empty()) {
-    const Decoded d = T.InSequenceTail ? DecodeSequenceTail(T.Input) : DecodeKey(T.Input, T.Utf8, final);
+void DecodeInput(TerminalState& t, bool final) {
+  while (!t.Input.empty()) {
+    const Decoded d = t.InSequenceTail ? DecodeSequenceTail(t.Input) : DecodeKey(t.Input, t.Utf8, final);
     if (d.What == Decoded::Outcome::NeedMore) break;
-    if (d.What == Decoded::Outcome::Got) T.Keys.push_back(d.Got);
-    T.InSequenceTail = d.What == Decoded::Outcome::Overlong;
-    T.Input.erase(0, static_cast<std::size_t>(d.Used));
+    if (d.What == Decoded::Outcome::Got) t.Keys.push_back(d.Got);
+    t.InSequenceTail = d.What == Decoded::Outcome::Overlong;
+    t.Input.erase(0, static_cast<std::size_t>(d.Used));
   }
-  if (final) T.InSequenceTail = false;
+  if (final) t.InSequenceTail = false;
 }
 
 // Reads what stdin has, never waiting; revents are what poll() said of it. False when the
 // terminal is gone: a read error (EIO once a pseudo-terminal's other side has closed), or
 // nothing to read on a hang-up. Nothing to read otherwise is no hang-up: a signal key has
 // flushed what poll() saw.
-bool ReadInput(short revents) {
+bool ReadInput(TerminalState& t, short revents) {
   char bytes[256];
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) {
-    if (!T.TooSmall) T.Input.append(bytes, static_cast<std::size_t>(n));
+    if (!t.TooSmall) t.Input.append(bytes, static_cast<std::size_t>(n));
     return true;
   }
   if (n == 0) return (revents & POLLHUP) == 0;
@@ -389,7 +379,7 @@ bool ReadInput(short revents) {
 
 // One wait in poll() on the keyboard and the self-pipe, up to timeoutMs (-1: no bound).
 // Returns false when the bound passed with nothing to read.
-bool WaitOnce(int timeoutMs) {
+bool WaitOnce(TerminalState& t, int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {Shared.Pipe[0], POLLIN, 0}};
   const int r = poll(fds, 2, timeoutMs);
   if (r == 0) return false;
@@ -397,15 +387,15 @@ bool WaitOnce(int timeoutMs) {
   // Keys first: those typed before a resize are judged by the size they were typed at.
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     // A terminal that has gone away ends the run as the break key does.
-    if (!ReadInput(fds[0].revents)) Shared.Break = 1;
+    if (!ReadInput(t, fds[0].revents)) Shared.Break = 1;
   }
-  if (fds[1].revents & POLLIN) ServiceSignals();
+  if (fds[1].revents & POLLIN) ServiceSignals(t);
   return true;
 }
 
 // Waits, ignoring keys, until the terminal is large enough or the break key is pressed.
-void WaitUntilFits() {
-  while (T.TooSmall && !Shared.Break) WaitOnce(-1);
+void WaitUntilFits(TerminalState& t) {
+  while (t.TooSmall && !Shared.Break) WaitOnce(t, -1);
 }
 
 bool LocaleIsUtf8() {
@@ -433,12 +423,12 @@ std::string Terminal::Problem() {
   return {};
 }
 
-Terminal::Terminal() {
-  T = TerminalState{};
-  T.Utf8 = LocaleIsUtf8();
+Terminal::Terminal() : Local(std::make_unique<TerminalState>()) {
+  TerminalState& t = *Local;
+  t.Utf8 = LocaleIsUtf8();
   Shared.Break = 0;
-  std::memcpy(Shared.Exit[0].Bytes, kReset, sizeof kReset - 1);
-  Shared.Exit[0].Length = sizeof kReset - 1;
+  std::memcpy(Shared.Exit[0].Bytes, kExitReset.data(), kExitReset.size());
+  Shared.Exit[0].Length = static_cast<int>(kExitReset.size());
   Shared.ExitIndex = 0;
   if (pipe2(Shared.Pipe, O_NONBLOCK | O_CLOEXEC) != 0) Shared.Pipe[0] = Shared.Pipe[1] = -1;
   if (tcgetattr(STDIN_FILENO, &Shared.Saved) != 0) return;
@@ -448,34 +438,35 @@ Terminal::Terminal() {
     Shared.ExitFd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   }
 
-  Install(SIGINT, OnBreak, SA_RESTART);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(t, SIGINT, OnBreak, SA_RESTART);
+  Install(t, SIGWINCH, OnResize, SA_RESTART);
+  Install(t, SIGCONT, OnContinue, SA_RESTART);
+  Install(t, SIGTSTP, OnStop, SA_RESTART);
   for (const int sig : kFatalSignals) {
     // A handler someone else has set (a sanitizer's, say) is left in place.
     struct sigaction current {};
     sigaction(sig, nullptr, &current);
-    if (current.sa_handler == SIG_DFL) Install(sig, OnFatal, SA_RESETHAND);
+    if (current.sa_handler == SIG_DFL) Install(t, sig, OnFatal, SA_RESETHAND);
   }
-  T.OldTerminate = std::set_terminate(OnTerminate);
+  OldTerminate = std::set_terminate(OnTerminate);
   static const bool registered = std::atexit(RestoreAtExit) == 0;
   (void)registered;
 
   EnterMode();
-  ReadSize();
-  if (T.TooSmall) {
-    WriteAll(std::string("\x1b[8;25;80t"));  // some terminals obey this; the rest ignore it
-    T.AskedResize = true;
+  ReadSize(t);
+  if (t.TooSmall) {
+    WriteAll(ResizeRequest(kColumns, kRows));  // some terminals obey this; the rest ignore it
+    t.AskedResize = true;
   }
 }
 
 Terminal::~Terminal() {
+  const TerminalState& t = *Local;
   RestoreTerminal();
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (T.Installed[sig]) sigaction(sig, &T.Old[sig], nullptr);
+    if (t.Installed[sig]) sigaction(sig, &t.Old[sig], nullptr);
   }
-  std::set_terminate(T.OldTerminate);
+  std::set_terminate(OldTerminate);
   for (int* fd : {&Shared.Pipe[0], &Shared.Pipe[1], &Shared.ExitFd}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
@@ -483,63 +474,67 @@ Terminal::~Terminal() {
 }
 
 bool Terminal::WaitKey(Key& key) {
+  TerminalState& t = *Local;
   for (;;) {
     if (Shared.Break) return false;
-    if (!T.Keys.empty()) {
-      key = T.Keys.front();
-      T.Keys.pop_front();
+    if (!t.Keys.empty()) {
+      key = t.Keys.front();
+      t.Keys.pop_front();
       return true;
     }
     // Bytes of an unfinished sequence wait a short while for the rest, then are decoded as
     // they stand (an ESC alone is Esc).
-    const bool unfinished = !T.Input.empty() || T.InSequenceTail;
-    if (!WaitOnce(unfinished ? kSequenceWaitMs : -1)) DecodeInput(true);
-    else DecodeInput(false);
+    const bool unfinished = !t.Input.empty() || t.InSequenceTail;
+    if (!WaitOnce(t, unfinished ? kSequenceWaitMs : -1)) DecodeInput(t, true);
+    else DecodeInput(t, false);
   }
 }
 
 bool Terminal::KeyReady() {
-  ServiceSignals();
+  TerminalState& t = *Local;
+  ServiceSignals(t);
   pollfd in = {STDIN_FILENO, POLLIN, 0};
-  if (T.Keys.empty() && poll(&in, 1, 0) == 1 && !ReadInput(in.revents)) Shared.Break = 1;
-  DecodeInput(false);
-  return !T.Keys.empty();
+  if (t.Keys.empty() && poll(&in, 1, 0) == 1 && !ReadInput(t, in.revents)) Shared.Break = 1;
+  DecodeInput(t, false);
+  return !t.Keys.empty();
 }
 
 bool Terminal::BreakPressed() { return Shared.Break != 0; }
 
 void Terminal::DiscardKeys() {
-  T.Keys.clear();
-  T.Input.clear();
-  T.InSequenceTail = false;
+  TerminalState& t = *Local;
+  t.Keys.clear();
+  t.Input.clear();
+  t.InSequenceTail = false;
   tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 bool Terminal::Show(const Screen& screen) {
-  T.Latest = screen;
-  ServiceSignals();
-  if (T.TooSmall && T.AskedResize) {
+  TerminalState& t = *Local;
+  t.Latest = screen;
+  ServiceSignals(t);
+  if (t.TooSmall && t.AskedResize) {
     // Give a terminal that obeys the resize request a moment to do it.
-    T.AskedResize = false;
+    t.AskedResize = false;
     pollfd pipe = {Shared.Pipe[0], POLLIN, 0};
-    if (poll(&pipe, 1, kResizeWaitMs) == 1) ServiceSignals();
+    if (poll(&pipe, 1, kResizeWaitMs) == 1) ServiceSignals(t);
   }
-  if (T.TooSmall) {
-    if (!T.MessageShown) ShowTooSmall();
-    // Returns once the screen fits, Refit() having drawn T.Latest, or on the break key, with
+  if (t.TooSmall) {
+    if (!t.MessageShown) ShowTooSmall(t);
+    // Returns once the screen fits, Refit() having drawn Latest, or on the break key, with
     // the message left on screen as the run ends.
-    WaitUntilFits();
+    WaitUntilFits(t);
     return true;
   }
-  return Repaint();
+  return Repaint(t);
 }
 
-void Terminal::RepaintAll() { T.Painted.Whole = true; }
+void Terminal::RepaintAll() { Local->Painted.Whole = true; }
 
 int Terminal::WakeFd() const { return Shared.Pipe[0]; }
 
 bool Terminal::ServiceWake() {
-  ServiceSignals();
+  ServiceSignals(*Local);
   return Shared.Break == 0;
 }
 

@@ -3,11 +3,14 @@
 // that changed with ECMA-48 sequences and decodes the keys that terminals send.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "console/Device.h"
 
 namespace Console {
+
+struct TerminalState;  // what only the terminal's own calls touch, in Terminal.cpp
 
 class Terminal final : public Device {
  public:
@@ -35,6 +38,9 @@ class Terminal final : public Device {
   // pressed. ServiceWake never waits.
   int WakeFd() const;
   bool ServiceWake();
+
+ private:
+  const std::unique_ptr<TerminalState> Local;
 };
 
 // A device other than the terminal whose modes the program changed (the printer's line) is

@@ -10,14 +10,14 @@ namespace Dialogue {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
+using Console::kEsc;
 constexpr std::uint8_t kBlank = ' ';
-// Second codes of the keys the loop acts on.
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kF2 = 60;
-constexpr std::uint8_t kF3 = 61;
-constexpr std::uint8_t kF4 = 62;
+// Second codes of the keys the loop acts on: their scan codes.
+constexpr std::uint8_t kF10 = Console::kScanF10;
+constexpr std::uint8_t kF1 = Console::kScanF1;
+constexpr std::uint8_t kF2 = Console::kScanF2;
+constexpr std::uint8_t kF3 = Console::kScanF3;
+constexpr std::uint8_t kF4 = Console::kScanF4;
 
 // Clears the work window (in 0x07, cursor to its (1,1)), writes the heading of mode there
 // and makes mode the one to determine.

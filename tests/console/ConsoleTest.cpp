@@ -103,22 +103,22 @@ TEST(PendingIoError, ReadsAndWritesDoNothingWhileWindowCursorAndColoursAct) {
 
 TEST(NextKey, AKeyWithoutACharacterGivesZeroAndHoldsItsScanCode) {
   ScriptedConsole keys;
-  keys.Press({0, 59});  // F1
+  keys.Press(Console::kF1);
   keys.Type("a");
-  keys.Press({0, 68});  // F10
+  keys.Press(Console::kF10);
   TextConsole c(keys);
 
   EXPECT_EQ(Console::NextKey(c), 0);
-  EXPECT_EQ(c.HeldScan, 59);
+  EXPECT_EQ(c.HeldScan, Console::kScanF1);
   EXPECT_TRUE(Console::KeyWaiting(c));
-  EXPECT_EQ(Console::NextKey(c), 59);
+  EXPECT_EQ(Console::NextKey(c), Console::kScanF1);
   EXPECT_EQ(c.HeldScan, -1);
   EXPECT_EQ(Console::NextKey(c), 'a');
   EXPECT_TRUE(Console::KeyWaiting(c));  // F10 waits on the device
   EXPECT_EQ(Console::NextKey(c), 0);
   EXPECT_EQ(keys.KeysLeft(), 0u);
   EXPECT_TRUE(Console::KeyWaiting(c));  // only its held scan code is left
-  EXPECT_EQ(Console::NextKey(c), 68);
+  EXPECT_EQ(Console::NextKey(c), Console::kScanF10);
   EXPECT_FALSE(Console::KeyWaiting(c));  // nothing held, nothing typed: no wait
 }
 
@@ -207,7 +207,7 @@ TEST(BreakKey, ActedOnAtTheNextKeyRead) {
 
 TEST(BreakKey, ComesBeforeAHeldScanCode) {
   ScriptedConsole keys;
-  keys.Press({0, 60});
+  keys.Press(Console::kF2);
   keys.PressBreak();
   TextConsole c(keys);
   EXPECT_EQ(Console::NextKey(c), 0);

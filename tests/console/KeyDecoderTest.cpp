@@ -25,8 +25,8 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
   const Case cases[] = {
       {"", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1b", true, false, Outcome::NeedMore, 0, 0, 0},
-      {"\x1b", true, true, Outcome::Got, 27, 0, 1},         // Esc alone once nothing follows
-      {"\x1b\x1bOP", true, false, Outcome::Got, 27, 0, 1},  // Esc, then F1
+      {"\x1b", true, true, Outcome::Got, kEsc, 0, 1},         // Esc alone once nothing follows
+      {"\x1b\x1bOP", true, false, Outcome::Got, kEsc, 0, 1},  // Esc, then F1
       {"\x1b[", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1b[1;", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1b[1;", true, true, Outcome::Dropped, 0, 0, 4},   // unfinished: all of it goes
@@ -34,10 +34,10 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
       {"\x1b[[", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1b[[", true, true, Outcome::Dropped, 0, 0, 3},
       {"\x1b[[Z", true, false, Outcome::Dropped, 0, 0, 4},
-      {"\x1b[15~rest", true, false, Outcome::Got, 0, 63, 5},   // F5; the rest is left
-      {"\x1b[1;5P", true, false, Outcome::Got, 0, 59, 6},
-      {"\x1bO2Q", true, false, Outcome::Got, 0, 60, 4},        // modifier before the letter
-      {"\x1bOM", true, false, Outcome::Got, 13, 0, 3},         // keypad Enter
+      {"\x1b[15~rest", true, false, Outcome::Got, 0, kScanF5, 5},  // F5; the rest is left
+      {"\x1b[1;5P", true, false, Outcome::Got, 0, kScanF1, 6},
+      {"\x1bO2Q", true, false, Outcome::Got, 0, kScanF2, 4},  // modifier before the letter
+      {"\x1bOM", true, false, Outcome::Got, kEnter, 0, 3},    // keypad Enter
       {"\x1b[2P", true, false, Outcome::Dropped, 0, 0, 4},     // not F1: a parameter other than 1
       {"\x1b[99~", true, false, Outcome::Dropped, 0, 0, 5},
       {"\x1b[200~", true, false, Outcome::Dropped, 0, 0, 6},   // bracketed paste start
@@ -46,8 +46,8 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
       {"\x1b[11111111111111111111111111111111~", true, false, Outcome::Overlong, 0, 0, 32},
       {"\x1b[111111111111111111111111111111", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\x1bx", true, false, Outcome::Dropped, 0, 0, 2},       // Alt-x
-      {"\x7f", true, false, Outcome::Got, 8, 0, 1},
-      {"\n", true, false, Outcome::Got, 13, 0, 1},
+      {"\x7f", true, false, Outcome::Got, kBackspace, 0, 1},
+      {"\n", true, false, Outcome::Got, kEnter, 0, 1},
       {"\x03", true, false, Outcome::Got, 3, 0, 1},
       {"\xc3", true, false, Outcome::NeedMore, 0, 0, 0},
       {"\xc3", true, true, Outcome::Dropped, 0, 0, 1},
@@ -117,8 +117,8 @@ std::vector<Key> DecodeAll(std::string_view bytes, std::size_t chunk = 256) {
 
 TEST(DecodeKey, BurstOfKeysComesOutInOrderWithoutStrayLetters) {
   const std::vector<Key> keys = DecodeAll("1\x1b[99~2\x1bOP\x1b[[J3\x1b[21~\x7f\r\x1b");
-  const std::vector<Key> expected = {{'1', 0}, {'2', 0}, {0, 59}, {'3', 0}, {0, 68},
-                                     {8, 0},   {13, 0},  {27, 0}};
+  const std::vector<Key> expected = {{'1', 0}, {'2', 0}, kF1, {'3', 0}, kF10,
+                                     {kBackspace, 0}, {kEnter, 0}, {kEsc, 0}};
   ASSERT_EQ(keys.size(), expected.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].Char, expected[i].Char) << i;
@@ -134,7 +134,7 @@ TEST(DecodeKey, LongSequenceGoesWholeInAnyChunks) {
     ASSERT_EQ(keys.size(), 3U) << chunk;
     EXPECT_EQ(keys[0].Char, '1') << chunk;
     EXPECT_EQ(keys[1].Char, '2') << chunk;
-    EXPECT_EQ(keys[2].Char, 13) << chunk;  // the CR that broke the second one off
+    EXPECT_EQ(keys[2].Char, kEnter) << chunk;  // the CR that broke the second one off
   }
 }
 

@@ -1,9 +1,11 @@
 // The renderer's bytes: the SGR of each attribute, the few bytes of a small change, bells,
-// the prompt row at the end, and whole screens painted through a real terminal emulator and
-// read back cell by cell.
+// the prompt row and the exit sequence at the end, the resize request, and whole screens
+// painted through a real terminal emulator and read back cell by cell.
 #include "console/Renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "console/CodePage437.h"
 #include "support/VtScreen.h"
@@ -158,6 +160,29 @@ TEST(PromptRow, CursorRowWhenFreeElseTheRowBelow) {
     s.Row = c.CursorRow;
     EXPECT_EQ(PromptRow(s), c.Expected) << c.CursorColumn << "," << c.CursorRow;
   }
+}
+
+// The exit sequence leaves the cursor where the shell's prompt is to start: on the prompt's
+// row when the terminal has it, else on a new line below its last row.
+TEST(ExitSequence, ResetThenThePromptRowOrANewLineBelowTheBottom) {
+  const struct {
+    int PromptRow, Rows;
+    const char* Place;
+  } cases[] = {
+      {1, 25, "\x1b[1;1H"},
+      {24, 25, "\x1b[24;1H"},
+      {26, 25, "\x1b[25;1H\r\n"},  // below the screen on a terminal just large enough
+      {26, 40, "\x1b[26;1H"},        // a taller terminal has the row
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExitSequence(c.PromptRow, c.Rows), "\x1b[0m\x1b[?25h\x1b[?7h" + std::string(c.Place))
+        << c.PromptRow << " of " << c.Rows;
+  }
+}
+
+TEST(ResizeRequest, RowsThenColumns) {
+  EXPECT_EQ(ResizeRequest(80, 25), "\x1b[8;25;80t");
+  EXPECT_EQ(ResizeRequest(132, 43), "\x1b[8;43;132t");
 }
 
 }  // namespace

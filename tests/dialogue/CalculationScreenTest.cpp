@@ -84,7 +84,7 @@ TEST(CalculationScreen, EachModeReadsTheOtherThreeAndShowsItsResult) {
     EXPECT_EQ(s.Work(1, c.Row, 13), "Calculated ->") << c.Typed;
     EXPECT_EQ(s.Work(c.Column, c.Row, static_cast<int>(std::string(c.Shown).size())), c.Shown)
         << c.Typed;
-    EXPECT_EQ(s.State.LastDetermined, c.Key.Scan - 58) << c.Typed;
+    EXPECT_EQ(s.State.LastDetermined, c.Key.Scan - Console::kScanF1 + 1) << c.Typed;
     EXPECT_EQ(s.Work(1, 17, 68), std::string(68, ' ')) << c.Typed;
   }
 }

@@ -15,9 +15,13 @@
 
 namespace TestSupport {
 
-// Second codes of the function keys, as the keyboard delivers them after a 0.
-inline constexpr Console::Key kF1{0, 59}, kF2{0, 60}, kF3{0, 61}, kF4{0, 62}, kF5{0, 63},
-    kF10{0, 68};
+// The function keys the dialogue's tests press.
+using Console::kF1;
+using Console::kF2;
+using Console::kF3;
+using Console::kF4;
+using Console::kF5;
+using Console::kF10;
 
 // A Device over a ScriptedConsole that lets a test watch every screen shown, make one Show
 // fail, and supply keys of its own once the script is used up.

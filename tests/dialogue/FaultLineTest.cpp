@@ -39,7 +39,7 @@ const Case kCases[] = {
     {TestSupport::kF3, "1000 100000 1.5e38", "Cannot compute: the result is too large"},
 };
 
-int RowOf(const Console::Key& key) { return 9 + 2 * (key.Scan - 59); }
+int RowOf(const Console::Key& key) { return 9 + 2 * (key.Scan - Console::kScanF1); }
 
 TEST(FaultLine, TellsWhyAndLeavesTheResultBoxBlank) {
   for (const Case& c : kCases) {

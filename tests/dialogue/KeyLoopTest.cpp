@@ -109,8 +109,8 @@ TEST(ClosingScreen, EscAfterACalculationClearsEverything) {
 // A second code of 27 ends the loop too, but only after the pass's continue prompt.
 TEST(KeyLoop, SecondCodeEscEndsAfterThePrompt) {
   const std::vector<std::vector<Console::Key>> cases = {
-      {{'x', 0}, {27, 0}},  // a letter and Esc typed ahead
-      {{0, 27}},            // a key without a character whose scan code is 27
+      {{'x', 0}, {Console::kEsc, 0}},  // a letter and Esc typed ahead
+      {{0, Console::kEsc}},            // a key without a character whose scan code is 27
   };
   for (const auto& keys : cases) {
     DialogueSession s;
@@ -131,15 +131,15 @@ TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
     bool Printed;
   };
   const Case cases[] = {
-      {{{0, 59}}, "Determine -> Monthly Payment (escrow not included)", false},
+      {{Console::kF1}, "Determine -> Monthly Payment (escrow not included)", false},
       {{{'x', 0}, {';', 0}}, "Determine -> Monthly Payment (escrow not included)", false},
-      {{{13, 0}, {'<', 0}}, "Determine -> Loan Amount (total)", false},
+      {{{Console::kEnter, 0}, {'<', 0}}, "Determine -> Loan Amount (total)", false},
       {{{'a', 0}, {'=', 0}}, "Determine -> Yearly Interest Rate", false},
       {{{'9', 0}, {'>', 0}}, "Determine -> Number of Years of Loan - typically 15 or 30", false},
       {{{'z', 0}, {'D', 0}}, nullptr, true},
-      {{{0, 68}}, nullptr, true},
-      {{{0, 63}}, nullptr, false},        // F5
-      {{{0, 133}}, nullptr, false},       // F11
+      {{Console::kF10}, nullptr, true},
+      {{Console::kF5}, nullptr, false},
+      {{Console::kF11}, nullptr, false},
       {{{'x', 0}, {'?', 0}}, nullptr, false},
       {{{'x', 0}, {'x', 0}}, nullptr, false},
   };

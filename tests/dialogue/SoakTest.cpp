@@ -26,8 +26,11 @@ std::vector<Console::Key> KeyPool() {
   std::vector<Console::Key> pool;
   const std::string typed = "0123456789abcdefxyzADEZ+-.e$ \r\b\x04\x06";
   for (char ch : typed) pool.push_back({static_cast<std::uint8_t>(ch), 0});
-  for (std::uint8_t scan = 59; scan <= 68; ++scan) pool.push_back({0, scan});  // F1-F10
-  for (std::uint8_t scan : {133, 134, 72, 75, 77, 80}) pool.push_back({0, scan});  // F11, F12, arrows
+  for (std::uint8_t scan = Console::kScanF1; scan <= Console::kScanF10; ++scan) pool.push_back({0, scan});
+  for (std::uint8_t scan : {Console::kScanF11, Console::kScanF12, Console::kScanUp, Console::kScanLeft,
+                            Console::kScanRight, Console::kScanDown}) {
+    pool.push_back({0, scan});
+  }
   return pool;
 }
 
@@ -65,7 +68,7 @@ TEST(Soak, RandomKeyStreamsEndWithTheClosingScreen) {
         if (s.State.Mode == 0) {
           if (escSent) return false;
           escSent = true;
-          key = {27, 0};
+          key = {Console::kEsc, 0};
           return true;
         }
         if (++tailLines > kTailLineLimit) return false;

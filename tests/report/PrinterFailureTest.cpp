@@ -31,9 +31,9 @@ using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::ScratchFolder;
 
-constexpr Console::Key kF1{0, 59};
-constexpr Console::Key kF4{0, 62};
-constexpr Console::Key kF10{0, 68};
+using Console::kF1;
+using Console::kF4;
+using Console::kF10;
 
 // Scripted keys with steps between them: a step runs when the dialogue asks for the first key
 // queued after it, that is once everything before has been handled and shown.
