@@ -12,6 +12,6 @@ namespace Arithmetic {
 // formed first, and halves round away from zero on that digit string. From a decimal
 // exponent of 36 on the scientific layout " 1.00000000000000000E+0036" is used. A text
 // longer than width is returned whole.
-std::string FormatFixed(Float80 x, int width, int decimals);
+std::string FormatFixed(Float80 x, int width, int decimals) noexcept;
 
 }  // namespace Arithmetic
