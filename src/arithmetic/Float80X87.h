@@ -147,9 +147,29 @@ constexpr Float80 JoinFloat80(Float80Fields f) {
   return r;
 }
 
-// TryLn and TryExp: see Ln and Exp in Float80.h.
-Result<Float80> TryLn(Float80 x) noexcept;
-Result<Float80> TryExp(Float80 x) noexcept;
+// TryLn and TryExp: see Ln and Exp in Float80.h. Inline, so that a result on its way
+// through Ln, Exp and Power stays in the x87 registers.
+inline Result<Float80> TryLn(Float80 x) noexcept {
+  if (!(x.X > 0)) return {0, Fault::InvalidOperation};  // also a NaN
+  if (std::isinf(x.X)) return {0, Fault::Overflow};
+  return {Float80::Of(std::log(x.X))};
+}
+
+inline Result<Float80> TryExp(Float80 x) noexcept {
+  // ln 2 rounded to Float80; scaling it by a power of two is exact. Beyond 16384 ln 2 (about
+  // 11356.52) e^x leaves the Float80 range, and e^-x its normal range; from 32768 ln 2
+  // (about 22713.05) on, the argument is out of the exponential's reach.
+  constexpr long double kLn2 = 0.6931471805599453094172321214581765680755L;
+  constexpr long double kExpOverflowLimit = 16384 * kLn2;
+  constexpr long double kExpInvalidLimit = 32768 * kLn2;
+  if (std::isnan(x.X)) return {0, Fault::InvalidOperation};
+  const long double magnitude = std::fabs(x.X);
+  if (magnitude >= kExpInvalidLimit) return {0, Fault::InvalidOperation};
+  if (magnitude > kExpOverflowLimit) return {0, Fault::Overflow};
+  const long double r = std::exp(x.X);
+  if (!std::isfinite(r)) return {0, Fault::Overflow};
+  return {Float80::Of(r)};
+}
 
 // Puts the arithmetic rules in force for the run: the x87 unit computes with the full 64-bit
 // significand and rounds to nearest, ties to even. (Linux starts processes so; this makes it
