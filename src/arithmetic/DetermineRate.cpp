@@ -152,6 +152,8 @@ RateDetermination DetermineRateInDetail(const LoanValues& v) noexcept {
   return d;
 }
 
-Result<Float80> DetermineRate(const LoanValues& v) noexcept { return DetermineRateInDetail(v).Rate; }
+Result<Float80> DetermineRate(const LoanValues& v) noexcept {
+  return DetermineRateInDetail(v).Rate;
+}
 
 }  // namespace Arithmetic

@@ -21,7 +21,8 @@ Float80 NarrowedMonthsOrZero(const LoanValues& given) {
 // ToFloat48(Years x 12), cannot be formed (its callers have ruled out a base of 0 or less).
 bool PowerOutOfRange(const LoanValues& given) {
   const Result<bool> formed = Guarded([&given] {
-    return static_cast<bool>(TryPower(ToFloat48(Add(MonthlyRate(given), kOne)), NarrowedMonths(given)));
+    return static_cast<bool>(
+        TryPower(ToFloat48(Add(MonthlyRate(given), kOne)), NarrowedMonths(given)));
   });
   return !formed || !formed.Value;
 }
@@ -76,7 +77,9 @@ FaultExplanation ExplainYearsFault(const LoanValues& given, Fault fault) noexcep
 FaultExplanation ExplainRateFault(const LoanValues& given, Fault fault) noexcept {
   if (fault == Fault::None) return Because(FaultReason::None);
   if (given.Payment == 0) return Because(FaultReason::NoPayment);
-  if (NarrowedMonthsOrZero(given) == 0 && fault != Fault::Overflow) return Because(FaultReason::NoYears);
+  if (NarrowedMonthsOrZero(given) == 0 && fault != Fault::Overflow) {
+    return Because(FaultReason::NoYears);
+  }
   if (fault == Fault::Overflow) return Because(FaultReason::TooLarge);
   return Because(KindOf(fault));
 }

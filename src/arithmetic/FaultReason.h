@@ -9,15 +9,15 @@
 namespace Arithmetic {
 
 enum class FaultReason : std::uint8_t {
-  None,                  // the calculation gave its result
-  NoYears,               // the number of years is 0 (or narrows to 0 months)
-  NoPayment,             // the payment is 0
-  RateTooLow,            // the yearly rate is at or below -1200 %: the monthly base is <= 0
-  TooLarge,              // a result or the power of the formulas leaves the range
-  NoRate,                // no interest rate gives these payments
+  None,                     // the calculation gave its result
+  NoYears,                  // the number of years is 0 (or narrows to 0 months)
+  NoPayment,                // the payment is 0
+  RateTooLow,               // the yearly rate is at or below -1200 %: the monthly base is <= 0
+  TooLarge,                 // a result or the power of the formulas leaves the range
+  NoRate,                   // no interest rate gives these payments
   PaymentNotAboveInterest,  // the payment does not exceed the first month's interest
   PaymentNotBelowInterest,  // a negative payment is not below a negative interest
-  InvalidOperation,      // no cause the values show: the fault's own kind
+  InvalidOperation,         // no cause the values show: the fault's own kind
   DivisionByZero,
   Overflow,
 };

@@ -2,7 +2,6 @@
 // pass through Float48.
 #include "arithmetic/Float48.h"
 
-
 namespace Arithmetic {
 
 namespace {

@@ -17,9 +17,9 @@
 //   to even; an infinite or NaN result from finite operands throws FaultError, 0 / 0 is an
 //   invalid operation and x / 0 a division by zero).
 // - TryLn, TryExp: the logarithm and the exponential with their domain faults, as a result.
-// - constexpr Negate and Abs (the sign only), Scale (x times 2^n, rounded; an overflow throws),
-//   RoundToInteger (to nearest, ties to even), ToInteger (toward zero, for |x| < 2^63) and
-//   BinaryExponent (the unbiased exponent of the leading bit of a finite non-zero x).
+// - constexpr Negate and plain Abs (the sign only), Scale (x times 2^n, rounded; an overflow
+//   throws), RoundToInteger (to nearest, ties to even), ToInteger (toward zero, for
+//   |x| < 2^63) and BinaryExponent (the exponent of the leading bit of a finite non-zero x).
 // - SplitFloat80 and a constexpr JoinFloat80: the value and its fields, exactly, every
 //   encoding included (a constant expression needs a finite valid encoding).
 // - EnforceArithmeticRules: puts the rounding rules in force for the run.
@@ -63,7 +63,8 @@ inline Float80Bytes ToBytes(Float80 x) {
   const Float80Fields f = SplitFloat80(x);
   Float80Bytes bytes{};
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
-  const unsigned top = (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
+  const unsigned top =
+      (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
   bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
   bytes[9] = static_cast<std::uint8_t>(top >> 8);
   return bytes;

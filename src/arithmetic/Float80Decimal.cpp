@@ -58,7 +58,8 @@ std::string DecimalText(Float80 x, int digits) {
 
   // |x| = significand x 2^e exactly: an integer, or significand x 5^-e over 10^-e.
   const int e = (f.BiasedExponent == 0 ? 1 : f.BiasedExponent) - kFloat80Bias - 63;
-  Limbs value{static_cast<std::uint32_t>(f.Significand), static_cast<std::uint32_t>(f.Significand >> 32)};
+  Limbs value{static_cast<std::uint32_t>(f.Significand),
+              static_cast<std::uint32_t>(f.Significand >> 32)};
   for (int k = 0; k < e; ++k) MultiplySmall(value, 2);
   for (int k = 0; k < -e; ++k) MultiplySmall(value, 5);
   std::string all = DecimalDigits(value);

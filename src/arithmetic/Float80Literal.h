@@ -178,7 +178,11 @@ constexpr Float80Fields NearestFields(Decimal& d) {
   {
     BigNat a = n;
     BigNat b = m;
-    if (e >= 0) ShiftLeft(b, e); else ShiftLeft(a, -e);
+    if (e >= 0) {
+      ShiftLeft(b, e);
+    } else {
+      ShiftLeft(a, -e);
+    }
     if (Compare(a, b) < 0) --e;
   }
   if (e > kFloat80Bias) return Infinity(d.Negative);
@@ -186,7 +190,11 @@ constexpr Float80Fields NearestFields(Decimal& d) {
   // The unit of the last significand bit, 2^q: 64 bits from the leading one, or the
   // denormals' fixed unit below the normal range.
   int q = (e < 1 - kFloat80Bias ? 1 - kFloat80Bias : e) - 63;
-  if (q < 0) ShiftLeft(n, -q); else ShiftLeft(m, q);
+  if (q < 0) {
+    ShiftLeft(n, -q);
+  } else {
+    ShiftLeft(m, q);
+  }
 
   // significand = floor(n / m) < 2^64, by long division one bit at a time; n keeps the rest.
   std::uint64_t significand = 0;

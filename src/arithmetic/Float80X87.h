@@ -45,7 +45,7 @@ class Float80 {
   friend Result<Float80> TryLn(Float80 x) noexcept;
   friend Result<Float80> TryExp(Float80 x) noexcept;
   friend constexpr Float80 Negate(Float80 x);
-  friend constexpr Float80 Abs(Float80 x);
+  friend Float80 Abs(Float80 x);
   friend Float80 Scale(Float80 x, int n);
   friend Float80 RoundToInteger(Float80 x);
   friend std::int64_t ToInteger(Float80 x);
@@ -94,7 +94,7 @@ inline Float80 Div(Float80 a, Float80 b) {
 // Negate(1) is -1, Negate(0) is -0.
 constexpr Float80 Negate(Float80 x) { return Float80::Of(-x.X); }
 // Abs(-2) is 2, Abs(-0) is +0.
-constexpr Float80 Abs(Float80 x) { return Float80::Of(x.X < 0 || (x.X == 0 && std::signbit(x.X)) ? -x.X : x.X); }
+inline Float80 Abs(Float80 x) { return Float80::Of(std::fabs(x.X)); }
 
 // Scale(3, -2) is 0.75: x times 2^n, exact unless the result leaves the normal range.
 // Throws FaultError{Overflow} beyond the range.
@@ -139,7 +139,8 @@ constexpr Float80 JoinFloat80(Float80Fields f) {
   }
   unsigned char bytes[sizeof(long double)] = {};
   std::memcpy(bytes, &f.Significand, 8);
-  const unsigned top = (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
+  const unsigned top =
+      (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
   bytes[8] = static_cast<unsigned char>(top & 0xFF);
   bytes[9] = static_cast<unsigned char>(top >> 8);
   Float80 r;

@@ -39,6 +39,8 @@ inline Float80 FirstMonthInterest(const LoanValues& v) {
 
 // YearlyPercent(0.00625) is 7.5: a monthly fraction as percent per year, (p x 100) x 12.
 // Throws FaultError.
-inline Float80 YearlyPercent(Float80 monthly) { return Mul(Mul(monthly, kPercent), kMonthsPerYear); }
+inline Float80 YearlyPercent(Float80 monthly) {
+  return Mul(Mul(monthly, kPercent), kMonthsPerYear);
+}
 
 }  // namespace Arithmetic

@@ -15,7 +15,8 @@ using Arithmetic::FaultReason;
 constexpr std::size_t kLineWidth = 68;  // the work window is 68 columns wide
 
 constexpr std::string_view kExceedInterest = "Cannot compute: the payment must exceed the interest";
-constexpr std::string_view kBelowInterest = "Cannot compute: the payment must be below the interest";
+constexpr std::string_view kBelowInterest =
+    "Cannot compute: the payment must be below the interest";
 constexpr std::string_view kTheInterest = "the interest";
 constexpr std::string_view kFirstMonthsInterest = "the first month's interest";
 
@@ -26,7 +27,8 @@ std::string WithInterest(std::string_view lead, Arithmetic::Float80 interest) {
   text += " of $";
   text += Arithmetic::FormatFixed(interest, 0, 2);
   if (text.size() <= kLineWidth) return text;
-  return std::string(lead.substr(0, lead.size() - kTheInterest.size())) + std::string(kFirstMonthsInterest);
+  return std::string(lead.substr(0, lead.size() - kTheInterest.size())) +
+         std::string(kFirstMonthsInterest);
 }
 
 }  // namespace
@@ -48,7 +50,8 @@ std::string FaultLine(const Arithmetic::FaultExplanation& why) {
   return "";
 }
 
-std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given, Arithmetic::Fault fault) {
+std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given,
+                      Arithmetic::Fault fault) {
   switch (mode) {
     case kModePayment: return FaultLine(Arithmetic::ExplainPaymentFault(given, fault));
     case kModeLoanAmount: return FaultLine(Arithmetic::ExplainLoanAmountFault(given, fault));

@@ -18,6 +18,7 @@ std::string FaultLine(const Arithmetic::FaultExplanation& why);
 // gives the line above: the calculation of mode (1 payment, 2 loan amount, 3 rate, 4 years)
 // explains its fault from the values it was given, as they were when it started; any other
 // mode names the fault's kind.
-std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given, Arithmetic::Fault fault);
+std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given,
+                      Arithmetic::Fault fault);
 
 }  // namespace Dialogue

@@ -10,7 +10,8 @@ using Arithmetic::Float80;
 Float80 Probe(Float80 a, Float80 b) {
 #if defined(PROBE_CONTROL)
   using namespace Arithmetic::Literals;
-  return Arithmetic::Add(Arithmetic::Mul(a, 2), Arithmetic::Ln(Arithmetic::Abs(Arithmetic::Div(b, 0.1_f80))));
+  return Arithmetic::Add(Arithmetic::Mul(a, 2),
+                         Arithmetic::Ln(Arithmetic::Abs(Arithmetic::Div(b, 0.1_f80))));
 #elif defined(PROBE_OPERATOR)
   return a + b;
 #elif defined(PROBE_OPERATOR_WITH_INT)

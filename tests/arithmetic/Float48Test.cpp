@@ -38,7 +38,8 @@ const NarrowCase kNarrowCases[] = {
     {"0.1", 0.1_f80, 0.1000000000000227373675443232059478759765625_f80},
     {"1.00625", 1.00625_f80, 1.006250000000363797880709171295166015625_f80},
     {"TieRoundsUp", MakeFloat80(false, 0, kOne | kBit41), MakeFloat80(false, 0, kOne | kBit40)},
-    {"NegativeTieRoundsAway", MakeFloat80(true, 0, kOne | kBit41), MakeFloat80(true, 0, kOne | kBit40)},
+    {"NegativeTieRoundsAway", MakeFloat80(true, 0, kOne | kBit41),
+     MakeFloat80(true, 0, kOne | kBit40)},
     {"JustBelowTieRoundsDown", MakeFloat80(false, 0, kOne | (kBit41 - 1)), 1},
     {"TieAboveOddUnitCarries", MakeFloat80(false, 0, kOne | kBit40 | kBit41),
      MakeFloat80(false, 0, kOne | 2 * kBit40)},
@@ -125,8 +126,8 @@ const PowerFaultCase kPowerFaults[] = {
     {"ZeroBase", 0, 2, Fault::InvalidOperation},
     {"NegativeTinyBase", Negate(1e-39_f80), 2, Fault::InvalidOperation},  // narrows to +0
     {"NegativeBase", -2, 2, Fault::InvalidOperation},
-    {"ProductBeyondExpRange", 10, 5000, Fault::Overflow},           // 11512.9
-    {"ProductBeyondExpRangeBelow", 10, -5000, Fault::Overflow},     // -11512.9
+    {"ProductBeyondExpRange", 10, 5000, Fault::Overflow},              // 11512.9
+    {"ProductBeyondExpRangeBelow", 10, -5000, Fault::Overflow},        // -11512.9
     {"ProductFarBeyondExpRange", 10, 10000, Fault::InvalidOperation},  // 23025.9
 };
 

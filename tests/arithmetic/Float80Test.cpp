@@ -54,8 +54,10 @@ TEST(LnExp, WithinAUnitInTheLastPlace) {
   // ln 2 and e, each rounded to Float80.
   const Float80 ln2 = 0.6931471805599453094172321214581765680755_f80;
   const Float80 e = 2.7182818284590452353602874713526624977572_f80;
-  EXPECT_LE(Arithmetic::Abs(Arithmetic::Sub(Arithmetic::Ln(2), ln2)), TestSupport::UnitInLastPlace(ln2));
-  EXPECT_LE(Arithmetic::Abs(Arithmetic::Sub(Arithmetic::Exp(1), e)), TestSupport::UnitInLastPlace(e));
+  EXPECT_LE(Arithmetic::Abs(Arithmetic::Sub(Arithmetic::Ln(2), ln2)),
+            TestSupport::UnitInLastPlace(ln2));
+  EXPECT_LE(Arithmetic::Abs(Arithmetic::Sub(Arithmetic::Exp(1), e)),
+            TestSupport::UnitInLastPlace(e));
   EXPECT_EQ(Arithmetic::Ln(1), 0);
   EXPECT_EQ(Arithmetic::Exp(0), 1);
 }

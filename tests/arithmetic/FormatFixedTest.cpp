@@ -10,8 +10,8 @@
 namespace {
 
 using namespace Arithmetic::Literals;
-using Arithmetic::FormatFixed;
 using Arithmetic::Float80;
+using Arithmetic::FormatFixed;
 using Arithmetic::Negate;
 
 struct DisplayCase {

@@ -14,8 +14,8 @@ namespace {
 using namespace Arithmetic::Literals;
 using Arithmetic::Fault;
 using Arithmetic::Float80;
-using Arithmetic::Negate;
 using Arithmetic::LoanValues;
+using Arithmetic::Negate;
 using TestSupport::SameDigits;
 using TestSupport::TypedLoan;
 
@@ -71,8 +71,7 @@ const ResultCase kResults[] = {
      237316.22930836180817_f80, " 237316.23"},
     {"LoanAmount_500_12_5", Calculation::LoanAmount, "500", kUnset, "12", "5",
      22477.519203468886444_f80, "  22477.52"},
-    {"LoanAmount_NoYears", Calculation::LoanAmount, "1000", kUnset, "7.5", "0", 0,
-     "      0.00"},
+    {"LoanAmount_NoYears", Calculation::LoanAmount, "1000", kUnset, "7.5", "0", 0, "      0.00"},
     {"Years_1000_100000_8", Calculation::Years, "1000", "100000", "8", kUnset,
      13.778378427525654175_f80, "     13.78"},
     {"Years_1500_200000_6", Calculation::Years, "1500", "200000", "6", kUnset,
@@ -91,8 +90,8 @@ const ResultCase kResults[] = {
      277.77777777777777778_f80, "    277.78"},
     {"LoanAmount_ZeroRate", Calculation::LoanAmount, "1000", kUnset, "0", "15", 180000,
      " 180000.00"},
-    {"LoanAmount_RateBelowItsBase", Calculation::LoanAmount, "1000", kUnset, "-1e-10", "15",
-     180000, " 180000.00"},
+    {"LoanAmount_RateBelowItsBase", Calculation::LoanAmount, "1000", kUnset, "-1e-10", "15", 180000,
+     " 180000.00"},
     {"LoanAmount_ZeroRateNoYears", Calculation::LoanAmount, "1000", kUnset, "0", "0", 0,
      "      0.00"},
     {"Years_ZeroRate", Calculation::Years, "1000", "100000", "0", kUnset, 8.3333333333333333333_f80,
@@ -107,7 +106,8 @@ class LoanResults : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(LoanResults, GiveTheReferenceResult) {
   const ResultCase& c = GetParam();
-  const Arithmetic::Result<Float80> r = Calculate(c.Calc, TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years));
+  const Arithmetic::Result<Float80> r =
+      Calculate(c.Calc, TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years));
   ASSERT_EQ(r.Error, Fault::None);
   EXPECT_TRUE(SameDigits(r.Value, c.Expected, 13));
   EXPECT_EQ(Arithmetic::FormatFixed(r.Value, 10, 2), c.Shown);
@@ -170,7 +170,8 @@ class LoanFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(LoanFaults, GiveTheFaultAndNoValue) {
   const FaultCase& c = GetParam();
-  const Arithmetic::Result<Float80> r = Calculate(c.Calc, TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years));
+  const Arithmetic::Result<Float80> r =
+      Calculate(c.Calc, TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years));
   EXPECT_EQ(r.Error, c.Expected);
   EXPECT_EQ(r.Value, 0);
 }

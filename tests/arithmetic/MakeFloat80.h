@@ -21,7 +21,8 @@ inline Arithmetic::Float80 MakeRawFloat80(bool negative, int biasedExponent, std
 }
 
 inline Arithmetic::Float80 Infinity(bool negative = false) {
-  return MakeRawFloat80(negative, Arithmetic::kFloat80MaxBiasedExponent, Arithmetic::kFloat80IntegerBit);
+  return MakeRawFloat80(negative, Arithmetic::kFloat80MaxBiasedExponent,
+                        Arithmetic::kFloat80IntegerBit);
 }
 
 inline Arithmetic::Float80 QuietNaN() {

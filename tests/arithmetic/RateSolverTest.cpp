@@ -72,7 +72,8 @@ class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
 TEST_P(SolverTable, SolveRateRunsTheDesignedIteration) {
   const SolverCase& c = GetParam();
-  const RateOutcome solved = Arithmetic::SolveRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
+  const RateOutcome solved =
+      Arithmetic::SolveRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
   ASSERT_EQ(solved.Error, Fault::None);
   EXPECT_EQ(solved.Passes, c.Passes);
   EXPECT_TRUE(MatchesDigits(solved.FirstIterate, c.FirstIterate));
@@ -186,11 +187,12 @@ TEST(DetermineRate, FindsTheRateWhereTheIterationFails) {
     const char* Shown;
   };
   const Case cases[] = {
-      {"100000", "699.21", "30", 7.49993415780855_f80, "      7.50"},   // faults in pass 2
-      {"100000", "877.57", "30", 9.99997875290770_f80, "     10.00"},   // stops at -1127.28 %
-      {"100000", "790.79", "15", 4.99993037815270_f80, "      5.00"},   // faults in pass 2
+      {"100000", "699.21", "30", 7.49993415780855_f80, "      7.50"},  // faults in pass 2
+      {"100000", "877.57", "30", 9.99997875290770_f80, "     10.00"},  // stops at -1127.28 %
+      {"100000", "790.79", "15", 4.99993037815270_f80, "      5.00"},  // faults in pass 2
       {"100000", "300", "30", 0.518461466699102_f80, "      0.52"},
-      {"100000", "200", "30", Negate(2.07498429722267_f80), "     -2.07"},  // less than the loan repaid
+      {"100000", "200", "30", Negate(2.07498429722267_f80),
+       "     -2.07"},  // less than the loan repaid
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.LoanAmount) + " " + c.Payment + " " + c.Years);

@@ -55,7 +55,8 @@ void CheckRoundTrip(Float80 rate, int years) {
   SCOPED_TRACE(std::to_string(years) + " years at " + Arithmetic::FormatFixed(rate, 0, 2) +
                " %, payment " + Arithmetic::FormatFixed(payment, 0, 2));
   ASSERT_EQ(found.Error, Fault::None);
-  EXPECT_TRUE(TestSupport::Near(found.Value, rate, Add(kRateBound, RateMovedByHalfACent(rate, years))));
+  EXPECT_TRUE(
+      TestSupport::Near(found.Value, rate, Add(kRateBound, RateMovedByHalfACent(rate, years))));
   const Float80 back = PaymentAt(found.Value, years);
   EXPECT_TRUE(TestSupport::Near(back, payment, kHalfCent));
 }
@@ -66,7 +67,8 @@ void CheckRoundTrip(Float80 rate, int years) {
 TEST(RateSweep, RatesFoundBackFromRoundedPayments) {
   for (int years = 1; years <= 40; ++years) {
     for (int k = 1 + years % 4; k <= 160; k += 4) CheckRoundTrip(Mul(0.25_f80, k), years);
-    for (int k = 1 + years % 4; k <= 80; k += 4) CheckRoundTrip(Mul(Arithmetic::Negate(0.25_f80), k), years);
+    for (int k = 1 + years % 4; k <= 80; k += 4)
+      CheckRoundTrip(Mul(Arithmetic::Negate(0.25_f80), k), years);
   }
 }
 

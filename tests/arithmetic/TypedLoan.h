@@ -42,9 +42,9 @@ inline ::testing::AssertionResult Near(Arithmetic::Float80 actual, Arithmetic::F
   if (Arithmetic::Abs(Arithmetic::Sub(actual, expected)) <= bound) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << Arithmetic::DecimalText(actual, 21) << " is not within "
-                                       << Arithmetic::DecimalText(bound, 6) << " of "
-                                       << Arithmetic::DecimalText(expected, 21);
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " is not within "
+         << Arithmetic::DecimalText(bound, 6) << " of " << Arithmetic::DecimalText(expected, 21);
 }
 
 // Whether actual agrees with expected to `digits` significant digits.
@@ -55,9 +55,9 @@ inline ::testing::AssertionResult SameDigits(Arithmetic::Float80 actual,
   if (Arithmetic::Abs(Arithmetic::Sub(actual, expected)) <= bound) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << Arithmetic::DecimalText(actual, 21) << " is not "
-                                       << Arithmetic::DecimalText(expected, 21) << " to " << digits
-                                       << " digits";
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " is not "
+         << Arithmetic::DecimalText(expected, 21) << " to " << digits << " digits";
 }
 
 // Whether actual matches every digit written in `expected` (rounded to its last digit):
@@ -66,16 +66,17 @@ inline ::testing::AssertionResult MatchesDigits(Arithmetic::Float80 actual,
                                                 const std::string& expected) {
   const std::size_t point = expected.find('.');
   const std::size_t e = expected.find_first_of("eE");
-  const int decimals = point == std::string::npos
-                           ? 0
-                           : static_cast<int>((e == std::string::npos ? expected.size() : e) - point - 1);
+  const int decimals =
+      point == std::string::npos
+          ? 0
+          : static_cast<int>((e == std::string::npos ? expected.size() : e) - point - 1);
   const int exponent = e == std::string::npos ? 0 : std::stoi(expected.substr(e + 1));
   const Arithmetic::Float80 half = Decimal("5e" + std::to_string(exponent - decimals - 1));
   if (Arithmetic::Abs(Arithmetic::Sub(actual, Decimal(expected))) <= half) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << Arithmetic::DecimalText(actual, 21)
-                                       << " does not read as " << expected;
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " does not read as " << expected;
 }
 
 }  // namespace TestSupport

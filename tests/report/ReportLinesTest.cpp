@@ -39,8 +39,8 @@ struct FixtureCase {
 TEST(ReportLines, MatchFixtures) {
   LoanValues wide;
   wide.Payment = Negate(12345678901.25_f80);  // 15 characters
-  wide.LoanAmount = 12345678901234.0_f80;  // 17 characters
-  wide.AnnualRate = 1e10_f80;              // 14 characters, marked: " %" follows directly
+  wide.LoanAmount = 12345678901234.0_f80;     // 17 characters
+  wide.AnnualRate = 1e10_f80;                 // 14 characters, marked: " %" follows directly
   wide.Years = 30;
   const FixtureCase cases[] = {
       {"before-input.txt", LoanValues{}, 0},  // no mark, eight spaces and 0.00 on each line
