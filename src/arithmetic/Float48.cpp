@@ -25,7 +25,7 @@ Float80 ToFloat80(Float48 v) {
   return JoinFloat80(f);
 }
 
-Float48 ToFloat48(Float80 x) {
+Float48 ToFloat48(const Float80& x) {
   const Float80Fields f = SplitFloat80(x);
   if (f.BiasedExponent == kFloat80MaxBiasedExponent) Raise(Fault::Overflow);  // inf, NaN
   // Denormals (biased exponent 0) all lie far below 2^-128; so does zero.
@@ -52,8 +52,8 @@ Float48 ToFloat48(Float80 x) {
   return v;
 }
 
-Result<Float48> TryToFloat48(Float80 x) noexcept {
-  return Guarded([x] { return ToFloat48(x); });
+Result<Float48> TryToFloat48(const Float80& x) noexcept {
+  return Guarded([&x] { return ToFloat48(x); });
 }
 
 // A Float48 lies within [2^-128, 2^127) in magnitude, so |ln X| < 89 and the product

@@ -1,5 +1,4 @@
-// The x87 backend's rounding to an integer and the setting of the x87 unit's precision and
-// rounding.
+// The x87 backend's setting of the x87 unit's precision and rounding.
 #include <fpu_control.h>
 
 #include <cfenv>
@@ -18,7 +17,5 @@ void EnforceArithmeticRules() {
   _FPU_SETCW(word);
   std::fesetround(FE_TONEAREST);
 }
-
-Float80 RoundToInteger(Float80 x) { return Float80::Of(std::nearbyint(x.X)); }
 
 }  // namespace Arithmetic

@@ -50,7 +50,7 @@ class Float80 {
   friend Float80 RoundToInteger(Float80 x);
   friend std::int64_t ToInteger(Float80 x);
   friend int BinaryExponent(Float80 x);
-  friend Float80Fields SplitFloat80(Float80 x);
+  friend Float80Fields SplitFloat80(const Float80& x);
   friend constexpr Float80 JoinFloat80(Float80Fields f);
 
  private:
@@ -100,8 +100,9 @@ inline Float80 Abs(Float80 x) { return Float80::Of(std::fabs(x.X)); }
 // Throws FaultError{Overflow} beyond the range.
 inline Float80 Scale(Float80 x, int n) { return Float80::Checked(std::ldexp(x.X, n)); }
 
-// RoundToInteger(2.5) is 2, RoundToInteger(3.5) is 4: to nearest, ties to even.
-Float80 RoundToInteger(Float80 x);
+// RoundToInteger(2.5) is 2, RoundToInteger(3.5) is 4: to nearest, ties to even (the
+// rounding in force, which EnforceArithmeticRules sets).
+inline Float80 RoundToInteger(Float80 x) { return Float80::Of(std::nearbyint(x.X)); }
 
 // ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63.
 inline std::int64_t ToInteger(Float80 x) { return static_cast<std::int64_t>(x.X); }
@@ -111,7 +112,7 @@ inline std::int64_t ToInteger(Float80 x) { return static_cast<std::int64_t>(x.X)
 inline int BinaryExponent(Float80 x) { return std::ilogb(x.X); }
 
 // SplitFloat80(-1.5) gives {true, 16383, 0xC000000000000000}.
-inline Float80Fields SplitFloat80(Float80 x) {
+inline Float80Fields SplitFloat80(const Float80& x) {  // by reference: no x87 copy
   unsigned char bytes[sizeof(long double)];
   std::memcpy(bytes, &x.X, sizeof bytes);
   Float80Fields f;

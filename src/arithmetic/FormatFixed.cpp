@@ -122,7 +122,7 @@ std::string PadToWidth(std::string text, int width) {
 
 }  // namespace
 
-std::string FormatFixed(Float80 x, int width, int decimals) noexcept {
+std::string FormatFixed(const Float80& x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   const Float80Fields fields = SplitFloat80(x);
   const bool negative = fields.Negative;
