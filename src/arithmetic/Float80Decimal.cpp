@@ -3,36 +3,20 @@
 
 #include <cstdint>
 #include <ostream>
-#include <vector>
 
 namespace Arithmetic {
 
 namespace {
 
-// A non-negative integer as 32-bit limbs, least significant first, as large as it must be.
-using Limbs = std::vector<std::uint32_t>;
-
-void MultiplySmall(Limbs& a, std::uint32_t m) {
-  std::uint64_t carry = 0;
-  for (std::uint32_t& limb : a) {
-    const std::uint64_t t = std::uint64_t{limb} * m + carry;
-    limb = static_cast<std::uint32_t>(t);
-    carry = t >> 32;
-  }
-  if (carry != 0) a.push_back(static_cast<std::uint32_t>(carry));
-}
+// Room for the exact value of any Float80: the smallest denormals need 64 + 16445 log2(5),
+// about 38250 bits.
+using Exact = DecimalDetail::BigNat<1216>;
 
 // The decimal digits of a, most significant first ("0" for zero).
-std::string DecimalDigits(Limbs a) {
+std::string DecimalDigits(Exact a) {
   std::string reversed;
-  while (!a.empty()) {
-    std::uint64_t rest = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-      const std::uint64_t t = (rest << 32) | a[i];
-      a[i] = static_cast<std::uint32_t>(t / 1000000000);
-      rest = t % 1000000000;
-    }
-    while (!a.empty() && a.back() == 0) a.pop_back();
+  while (a.Size > 0) {
+    std::uint32_t rest = DecimalDetail::DivideSmall(a, 1000000000);
     for (int k = 0; k < 9; ++k, rest /= 10) reversed += static_cast<char>('0' + rest % 10);
   }
   while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
@@ -58,10 +42,13 @@ std::string DecimalText(Float80 x, int digits) {
 
   // |x| = significand x 2^e exactly: an integer, or significand x 5^-e over 10^-e.
   const int e = (f.BiasedExponent == 0 ? 1 : f.BiasedExponent) - kFloat80Bias - 63;
-  Limbs value{static_cast<std::uint32_t>(f.Significand),
-              static_cast<std::uint32_t>(f.Significand >> 32)};
-  for (int k = 0; k < e; ++k) MultiplySmall(value, 2);
-  for (int k = 0; k < -e; ++k) MultiplySmall(value, 5);
+  Exact value;
+  DecimalDetail::AddSmall(value, static_cast<std::uint32_t>(f.Significand >> 32));
+  DecimalDetail::MultiplySmall(value, std::uint32_t{1} << 16);
+  DecimalDetail::MultiplySmall(value, std::uint32_t{1} << 16);
+  DecimalDetail::AddSmall(value, static_cast<std::uint32_t>(f.Significand));
+  if (e > 0) DecimalDetail::ShiftLeft(value, e);
+  for (int k = 0; k < -e; ++k) DecimalDetail::MultiplySmall(value, 5);
   std::string all = DecimalDigits(value);
   int exponent = static_cast<int>(all.size()) - 1 - (e < 0 ? -e : 0);  // of the first digit
 

@@ -14,17 +14,33 @@ namespace Arithmetic {
 
 namespace DecimalDetail {
 
-// A non-negative integer of up to kLimbs 32-bit limbs, least significant first: room for a
-// decimal of up to kMaxDigits digits scaled into the Float80 range and beyond its denormals.
+// A non-negative integer of up to Limbs 32-bit limbs, least significant first. kLimbs is
+// room for a decimal of up to kMaxDigits digits scaled into the Float80 range and beyond its
+// denormals.
 inline constexpr int kLimbs = 544;
 inline constexpr int kMaxDigits = 100;
 
+template <int Limbs = kLimbs>
 struct BigNat {
-  std::array<std::uint32_t, kLimbs> Limb{};
+  std::array<std::uint32_t, Limbs> Limb{};
   int Size = 0;  // limbs in use; the top one is non-zero
 };
 
-constexpr void MultiplySmall(BigNat& a, std::uint32_t m) {
+// a / d, giving the remainder: DivideSmall(a = 1234567, 1000) leaves a = 1234 and gives 567.
+template <int Limbs>
+constexpr std::uint32_t DivideSmall(BigNat<Limbs>& a, std::uint32_t d) {
+  std::uint64_t rest = 0;
+  for (int i = a.Size - 1; i >= 0; --i) {
+    const std::uint64_t t = (rest << 32) | a.Limb[i];
+    a.Limb[i] = static_cast<std::uint32_t>(t / d);
+    rest = t % d;
+  }
+  while (a.Size > 0 && a.Limb[a.Size - 1] == 0) --a.Size;
+  return static_cast<std::uint32_t>(rest);
+}
+
+template <int Limbs>
+constexpr void MultiplySmall(BigNat<Limbs>& a, std::uint32_t m) {
   std::uint64_t carry = 0;
   for (int i = 0; i < a.Size; ++i) {
     const std::uint64_t t = std::uint64_t{a.Limb[i]} * m + carry;
@@ -34,7 +50,8 @@ constexpr void MultiplySmall(BigNat& a, std::uint32_t m) {
   if (carry != 0) a.Limb[a.Size++] = static_cast<std::uint32_t>(carry);
 }
 
-constexpr void AddSmall(BigNat& a, std::uint32_t v) {
+template <int Limbs>
+constexpr void AddSmall(BigNat<Limbs>& a, std::uint32_t v) {
   std::uint64_t carry = v;
   for (int i = 0; i < a.Size && carry != 0; ++i) {
     const std::uint64_t t = std::uint64_t{a.Limb[i]} + carry;
@@ -45,14 +62,16 @@ constexpr void AddSmall(BigNat& a, std::uint32_t v) {
 }
 
 // a x 10^n.
-constexpr void MultiplyByPowerOfTen(BigNat& a, int n) {
+template <int Limbs>
+constexpr void MultiplyByPowerOfTen(BigNat<Limbs>& a, int n) {
   for (; n >= 9; n -= 9) MultiplySmall(a, 1000000000);
   std::uint32_t rest = 1;
   for (; n > 0; --n) rest *= 10;
   MultiplySmall(a, rest);
 }
 
-constexpr void ShiftLeft(BigNat& a, int bits) {
+template <int Limbs>
+constexpr void ShiftLeft(BigNat<Limbs>& a, int bits) {
   if (a.Size == 0 || bits == 0) return;
   const int limbs = bits / 32;
   const int part = bits % 32;
@@ -69,7 +88,8 @@ constexpr void ShiftLeft(BigNat& a, int bits) {
   a.Size = size;
 }
 
-constexpr void ShiftRightOne(BigNat& a) {
+template <int Limbs>
+constexpr void ShiftRightOne(BigNat<Limbs>& a) {
   for (int i = 0; i < a.Size; ++i) {
     const std::uint32_t next = i + 1 < a.Size ? a.Limb[i + 1] : 0;
     a.Limb[i] = (a.Limb[i] >> 1) | (next << 31);
@@ -77,14 +97,16 @@ constexpr void ShiftRightOne(BigNat& a) {
   if (a.Size > 0 && a.Limb[a.Size - 1] == 0) --a.Size;
 }
 
-constexpr int BitLength(const BigNat& a) {
+template <int Limbs>
+constexpr int BitLength(const BigNat<Limbs>& a) {
   if (a.Size == 0) return 0;
   int bits = 32 * (a.Size - 1);
   for (std::uint32_t top = a.Limb[a.Size - 1]; top != 0; top >>= 1) ++bits;
   return bits;
 }
 
-constexpr int Compare(const BigNat& a, const BigNat& b) {
+template <int Limbs>
+constexpr int Compare(const BigNat<Limbs>& a, const BigNat<Limbs>& b) {
   if (a.Size != b.Size) return a.Size < b.Size ? -1 : 1;
   for (int i = a.Size - 1; i >= 0; --i) {
     if (a.Limb[i] != b.Limb[i]) return a.Limb[i] < b.Limb[i] ? -1 : 1;
@@ -93,7 +115,8 @@ constexpr int Compare(const BigNat& a, const BigNat& b) {
 }
 
 // a - b for a >= b.
-constexpr void Subtract(BigNat& a, const BigNat& b) {
+template <int Limbs>
+constexpr void Subtract(BigNat<Limbs>& a, const BigNat<Limbs>& b) {
   std::int64_t borrow = 0;
   for (int i = 0; i < a.Size; ++i) {
     std::int64_t t = std::int64_t{a.Limb[i]} - borrow - (i < b.Size ? std::int64_t{b.Limb[i]} : 0);
@@ -107,7 +130,7 @@ constexpr void Subtract(BigNat& a, const BigNat& b) {
 // A decimal as its digits D and exponent E: the value D x 10^E.
 struct Decimal {
   bool Negative = false;
-  BigNat Digits;
+  BigNat<> Digits;
   int DigitCount = 0;  // significant digits in Digits (no leading zeros)
   int Exponent = 0;
 };
@@ -163,8 +186,8 @@ constexpr Float80Fields NearestFields(Decimal& d) {
   if (d.Exponent + d.DigitCount - 1 > 4932) return Infinity(d.Negative);
   if (d.Exponent + d.DigitCount <= -4951) return {d.Negative, 0, 0};
 
-  BigNat& n = d.Digits;  // value = n / m
-  BigNat m;
+  BigNat<>& n = d.Digits;  // value = n / m
+  BigNat<> m;
   m.Limb[0] = 1;
   m.Size = 1;
   if (d.Exponent >= 0) {
@@ -176,8 +199,8 @@ constexpr Float80Fields NearestFields(Decimal& d) {
   // e = floor(log2 value): one of BitLength(n) - BitLength(m) and one less.
   int e = BitLength(n) - BitLength(m);
   {
-    BigNat a = n;
-    BigNat b = m;
+    BigNat<> a = n;
+    BigNat<> b = m;
     if (e >= 0) {
       ShiftLeft(b, e);
     } else {
@@ -198,7 +221,7 @@ constexpr Float80Fields NearestFields(Decimal& d) {
 
   // significand = floor(n / m) < 2^64, by long division one bit at a time; n keeps the rest.
   std::uint64_t significand = 0;
-  BigNat shifted = m;
+  BigNat<> shifted = m;
   ShiftLeft(shifted, 63);
   for (int bit = 63; bit >= 0; --bit) {
     if (Compare(n, shifted) >= 0) {

@@ -44,7 +44,7 @@ RateOutcome SolveRate(const LoanValues& v, std::optional<int> maxPasses = std::n
 
 // How F3 found the rate: the iteration, and whether the bracketing search gave the result.
 struct RateDetermination {
-  Result<Float80> Rate;   // percent per year, or Fault::NoRate where no rate exists
+  Result<Float80> Rate;   // percent per year, or the fault (NoRate where no rate exists)
   RateOutcome Iteration;  // SolveRate within its 10 000 passes
   bool Searched = false;  // the iteration's result was not accepted
 };

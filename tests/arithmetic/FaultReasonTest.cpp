@@ -38,35 +38,32 @@ FaultExplanation Explain(Calculation c, const LoanValues& given) {
 struct ReasonCase {
   const char* Name;
   Calculation Calc;
-  const char* Payment;
-  const char* LoanAmount;
-  const char* AnnualRate;
-  const char* Years;
+  TestSupport::TypedValues Given;
   FaultReason Reason;
   Arithmetic::Float80 Interest;
 };
 
 const ReasonCase kReasons[] = {
-    {"NoYears", Calculation::Payment, "0", "100000", "7.5", "0", FaultReason::NoYears, 0},
-    {"RateTooLow", Calculation::LoanAmount, "1000", "0", "-1200", "30", FaultReason::RateTooLow, 0},
-    {"PowerTooLarge", Calculation::LoanAmount, "1000", "0", "7.5", "-400000", FaultReason::TooLarge,
-     0},
-    {"NoPayment", Calculation::Rate, "0", "100000", "0", "30", FaultReason::NoPayment, 0},
-    {"NoRate", Calculation::Rate, "1000", "-100000", "0", "30", FaultReason::NoRate, 0},
-    {"NotAboveInterest", Calculation::Years, "500", "100000", "7.5", "0",
+    {"NoYears", Calculation::Payment, {"0", "100000", "7.5", "0"}, FaultReason::NoYears, 0},
+    {"RateTooLow", Calculation::LoanAmount, {"1000", "0", "-1200", "30"},
+     FaultReason::RateTooLow, 0},
+    {"PowerTooLarge", Calculation::LoanAmount, {"1000", "0", "7.5", "-400000"},
+     FaultReason::TooLarge, 0},
+    {"NoPayment", Calculation::Rate, {"0", "100000", "0", "30"}, FaultReason::NoPayment, 0},
+    {"NoRate", Calculation::Rate, {"1000", "-100000", "0", "30"}, FaultReason::NoRate, 0},
+    {"NotAboveInterest", Calculation::Years, {"500", "100000", "7.5", "0"},
      FaultReason::PaymentNotAboveInterest, 625},
-    {"NotBelowInterest", Calculation::Years, "-625", "-100000", "7.5", "0",
+    {"NotBelowInterest", Calculation::Years, {"-625", "-100000", "7.5", "0"},
      FaultReason::PaymentNotBelowInterest, -625},
-    {"TheKindAlone", Calculation::Payment, "0", "100000", "7.5", "1e-20",
+    {"TheKindAlone", Calculation::Payment, {"0", "100000", "7.5", "1e-20"},
      FaultReason::DivisionByZero, 0},
-    {"Computed", Calculation::Payment, "0", "100000", "7.5", "30", FaultReason::None, 0},
+    {"Computed", Calculation::Payment, {"0", "100000", "7.5", "30"}, FaultReason::None, 0},
 };
 
 TEST(FaultReason, EachCalculationExplainsItsFault) {
   for (const ReasonCase& c : kReasons) {
     SCOPED_TRACE(c.Name);
-    const FaultExplanation why =
-        Explain(c.Calc, TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years));
+    const FaultExplanation why = Explain(c.Calc, TypedLoan(c.Given));
     EXPECT_EQ(why.Reason, c.Reason);
     EXPECT_EQ(why.Interest, c.Interest);
   }

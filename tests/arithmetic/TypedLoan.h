@@ -29,6 +29,18 @@ inline Arithmetic::LoanValues TypedLoan(const char* payment, const char* loanAmo
                                 Typed(years)};
 }
 
+// The four values of a loan as typed, in the order of the screen.
+struct TypedValues {
+  const char* Payment;
+  const char* LoanAmount;
+  const char* AnnualRate;
+  const char* Years;
+};
+
+inline Arithmetic::LoanValues TypedLoan(const TypedValues& typed) {
+  return TypedLoan(typed.Payment, typed.LoanAmount, typed.AnnualRate, typed.Years);
+}
+
 // Decimal("1e-13") is the Float80 nearest to the text, read at run time.
 inline Arithmetic::Float80 Decimal(const std::string& text) {
   const Arithmetic::Result<Arithmetic::Float80> r = Arithmetic::ParseDecimal(text);
