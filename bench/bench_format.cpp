@@ -6,18 +6,20 @@
 
 namespace {
 
+using namespace Arithmetic::Literals;
+
 void BM_FormatFixed(benchmark::State& state, Arithmetic::Float80 value, int width) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(Arithmetic::FormatFixed(value, width, 2));
   }
 }
 
-BENCHMARK_CAPTURE(BM_FormatFixed, Payment, 699.2145085419729L, 10);
-BENCHMARK_CAPTURE(BM_FormatFixed, LoanAmount, 104640.59215284474L, 10);
-BENCHMARK_CAPTURE(BM_FormatFixed, Rate, 7.5L, 12);
-BENCHMARK_CAPTURE(BM_FormatFixed, SmallNegative, -0.004L, 10);
-BENCHMARK_CAPTURE(BM_FormatFixed, Zero, 0.0L, 10);
-BENCHMARK_CAPTURE(BM_FormatFixed, Scientific, -5e37L, 12);
+BENCHMARK_CAPTURE(BM_FormatFixed, Payment, 699.2145085419729_f80, 10);
+BENCHMARK_CAPTURE(BM_FormatFixed, LoanAmount, 104640.59215284474_f80, 10);
+BENCHMARK_CAPTURE(BM_FormatFixed, Rate, 7.5_f80, 12);
+BENCHMARK_CAPTURE(BM_FormatFixed, SmallNegative, Arithmetic::Negate(0.004_f80), 10);
+BENCHMARK_CAPTURE(BM_FormatFixed, Zero, 0.0_f80, 10);
+BENCHMARK_CAPTURE(BM_FormatFixed, Scientific, Arithmetic::Negate(5e37_f80), 12);
 
 }  // namespace
 

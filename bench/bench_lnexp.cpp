@@ -10,35 +10,43 @@
 #include <vector>
 
 #include "arithmetic/Float80.h"
-#include "arithmetic/Float80Bits.h"
 #include "arithmetic/LnExp.h"
+#include "support/X87Hardware.h"
 
 namespace {
 
 using Arithmetic::Float80;
 using Arithmetic::Float80Fields;
+using Hardware = X87Hardware::Value;
 
 constexpr int kArguments = 1024;
 constexpr int kPairs = 7803;  // 2601 passes, three Power calls each
 
-// kArguments values spread over [lo, hi), the same every run.
-std::vector<Float80> Spread(Float80 lo, Float80 hi) {
+// kArguments values spread over [lo, hi), the same every run, in the x87 unit's format.
+std::vector<Hardware> Spread(Hardware lo, Hardware hi) {
   std::mt19937_64 random(7803);
-  std::vector<Float80> values(kArguments);
-  for (Float80& v : values) v = lo + (hi - lo) * static_cast<Float80>(random() >> 11) / 0x1p53L;
+  std::vector<Hardware> values(kArguments);
+  for (Hardware& v : values) v = lo + (hi - lo) * static_cast<Hardware>(random() >> 11) / 0x1p53L;
   return values;
 }
 
-std::vector<Float80Fields> FieldsOf(const std::vector<Float80>& values) {
+std::vector<Float80Fields> FieldsOf(const std::vector<Hardware>& values) {
   std::vector<Float80Fields> fields;
-  for (const Float80 v : values) fields.push_back(Arithmetic::SplitFloat80(v));
+  for (const Hardware v : values) fields.push_back(X87Hardware::Split(v));
   return fields;
 }
 
-const std::vector<Float80> kLnArguments = Spread(0.9L, 1.5L);
-const std::vector<Float80> kExpArguments = Spread(-50, 50);
+// The same values as the program's Float80.
+std::vector<Float80> ValuesOf(const std::vector<Hardware>& values) {
+  std::vector<Float80> result;
+  for (const Float80Fields& f : FieldsOf(values)) result.push_back(Arithmetic::JoinFloat80(f));
+  return result;
+}
+
+const std::vector<Hardware> kLnArguments = Spread(0.9L, 1.5L);
+const std::vector<Hardware> kExpArguments = Spread(-50, 50);
 // Monthly bases as the rate solver meets them, raised to 360 months.
-const std::vector<Float80> kBases = Spread(1.0001L, 1.02L);
+const std::vector<Hardware> kBases = Spread(1.0001L, 1.02L);
 
 void BM_LnNearest(benchmark::State& state) {
   const std::vector<Float80Fields> args = FieldsOf(kLnArguments);
@@ -51,9 +59,10 @@ void BM_LnNearest(benchmark::State& state) {
 BENCHMARK(BM_LnNearest);
 
 void BM_Ln(benchmark::State& state) {
+  const std::vector<Float80> args = ValuesOf(kLnArguments);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Arithmetic::Ln(kLnArguments[i]));
+    benchmark::DoNotOptimize(Arithmetic::Ln(args[i]));
     i = (i + 1) % kArguments;
   }
 }
@@ -79,9 +88,10 @@ void BM_ExpNearest(benchmark::State& state) {
 BENCHMARK(BM_ExpNearest);
 
 void BM_Exp(benchmark::State& state) {
+  const std::vector<Float80> args = ValuesOf(kExpArguments);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Arithmetic::Exp(kExpArguments[i]));
+    benchmark::DoNotOptimize(Arithmetic::Exp(args[i]));
     i = (i + 1) % kArguments;
   }
 }
@@ -98,9 +108,10 @@ BENCHMARK(BM_GlibcExpl);
 
 // Exp(360 Ln(base)) 7,803 times, as Power computes it.
 void BM_LnExpPairs7803(benchmark::State& state) {
+  const std::vector<Float80> bases = ValuesOf(kBases);
   for (auto _ : state) {
     for (int n = 0; n < kPairs; ++n) {
-      benchmark::DoNotOptimize(Arithmetic::Exp(Arithmetic::Mul(360, Arithmetic::Ln(kBases[n % kArguments]))));
+      benchmark::DoNotOptimize(Arithmetic::Exp(Arithmetic::Mul(360, Arithmetic::Ln(bases[n % kArguments]))));
     }
   }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Arithmetic::Fault;
+using namespace Arithmetic::Literals;
 using Arithmetic::Float80;
 using Arithmetic::LoanValues;
 
@@ -17,37 +17,35 @@ using Arithmetic::LoanValues;
 Float80 Typed(Float80 x) { return Arithmetic::ToFloat80(Arithmetic::ToFloat48(x)); }
 
 void BM_ComputePayment(benchmark::State& state) {
-  LoanValues v{0, 100000, 7.5L, 30};
+  const LoanValues v{0, 100000, 7.5_f80, 30};
   for (auto _ : state) {
     benchmark::DoNotOptimize(Arithmetic::ComputePayment(v));
-    benchmark::DoNotOptimize(v.Payment);
   }
 }
 BENCHMARK(BM_ComputePayment);
 
 void BM_ComputeLoanAmount(benchmark::State& state) {
-  LoanValues v{1000, 0, 8, 15};
+  const LoanValues v{1000, 0, 8, 15};
   for (auto _ : state) {
     benchmark::DoNotOptimize(Arithmetic::ComputeLoanAmount(v));
-    benchmark::DoNotOptimize(v.LoanAmount);
   }
 }
 BENCHMARK(BM_ComputeLoanAmount);
 
 void BM_ComputeYears(benchmark::State& state) {
-  LoanValues v{Typed(699.21L), 100000, 7.5L, 0};
+  const LoanValues v{Typed(699.21_f80), 100000, 7.5_f80, 0};
   for (auto _ : state) {
     benchmark::DoNotOptimize(Arithmetic::ComputeYears(v));
-    benchmark::DoNotOptimize(v.Years);
   }
 }
 BENCHMARK(BM_ComputeYears);
 
 void BM_SolveRate2601Passes(benchmark::State& state) {
   for (auto _ : state) {
-    LoanValues v{100, 11300, 0, 30};
-    if (Arithmetic::SolveRate(v) != Fault::None) state.SkipWithError("SolveRate faulted");
-    benchmark::DoNotOptimize(v.AnnualRate);
+    const LoanValues v{100, 11300, 0, 30};
+    const Arithmetic::RateOutcome solved = Arithmetic::SolveRate(v);
+    if (!solved) state.SkipWithError("SolveRate faulted");
+    benchmark::DoNotOptimize(solved.AnnualRate);
   }
 }
 BENCHMARK(BM_SolveRate2601Passes)->Unit(benchmark::kMicrosecond);
@@ -56,9 +54,10 @@ BENCHMARK(BM_SolveRate2601Passes)->Unit(benchmark::kMicrosecond);
 // sweep (1 to 40 years, -20 % to 40 % on a grid of 0.25 %).
 void BM_DetermineRateSlowestOfSweep(benchmark::State& state) {
   for (auto _ : state) {
-    LoanValues v{Typed(895.78L), 100000, 0, 36};
-    if (Arithmetic::DetermineRate(v) != Fault::None) state.SkipWithError("no rate");
-    benchmark::DoNotOptimize(v.AnnualRate);
+    const LoanValues v{Typed(895.78_f80), 100000, 0, 36};
+    const Arithmetic::Result<Float80> rate = Arithmetic::DetermineRate(v);
+    if (!rate) state.SkipWithError("no rate");
+    benchmark::DoNotOptimize(rate.Value);
   }
 }
 BENCHMARK(BM_DetermineRateSlowestOfSweep)->Unit(benchmark::kMicrosecond);
@@ -66,9 +65,10 @@ BENCHMARK(BM_DetermineRateSlowestOfSweep)->Unit(benchmark::kMicrosecond);
 // The iteration faults in pass 2 and the bracketing search finds 7.50 %.
 void BM_DetermineRateAfterFault(benchmark::State& state) {
   for (auto _ : state) {
-    LoanValues v{Typed(699.21L), 100000, 0, 30};
-    if (Arithmetic::DetermineRate(v) != Fault::None) state.SkipWithError("no rate");
-    benchmark::DoNotOptimize(v.AnnualRate);
+    const LoanValues v{Typed(699.21_f80), 100000, 0, 30};
+    const Arithmetic::Result<Float80> rate = Arithmetic::DetermineRate(v);
+    if (!rate) state.SkipWithError("no rate");
+    benchmark::DoNotOptimize(rate.Value);
   }
 }
 BENCHMARK(BM_DetermineRateAfterFault)->Unit(benchmark::kMicrosecond);

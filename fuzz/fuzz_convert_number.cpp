@@ -1,6 +1,5 @@
 // Any bytes as one token: ConvertNumber must not crash or invoke undefined behaviour, and a
 // token it accepts must have a finite value that the display and the narrowing can take.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.Error != Arithmetic::Fault::InvalidOperation) std::abort();
     return 0;
   }
-  if (!std::isfinite(r.Value)) std::abort();
+  if (Arithmetic::SplitFloat80(r.Value).BiasedExponent == Arithmetic::kFloat80MaxBiasedExponent) {
+    std::abort();  // an infinity or a NaN
+  }
   Arithmetic::TryToFloat48(r.Value);
   if (Arithmetic::FormatFixed(r.Value, 10, 2).empty()) std::abort();
   return 0;

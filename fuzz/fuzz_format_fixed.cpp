@@ -18,10 +18,9 @@ constexpr std::size_t kLongestIntegerPart = 1 + 4933;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 11) return 0;
-  Arithmetic::Float80 x;
-  unsigned char bytes[sizeof x] = {};
-  std::memcpy(bytes, data, 10);
-  std::memcpy(&x, bytes, sizeof x);
+  Arithmetic::Float80Bytes bytes;
+  std::memcpy(bytes.data(), data, bytes.size());
+  const Arithmetic::Float80 x = Arithmetic::FromBytes(bytes);
   const int width = data[10] % 41;
   const int decimals = size > 11 ? data[11] % 41 : 2;
   const std::string text = Arithmetic::FormatFixed(x, width, decimals);

@@ -11,7 +11,7 @@ namespace Arithmetic {
 namespace {
 
 constexpr std::int64_t kMaxExponent = 4998;
-constexpr int kLargeStep = 4096;
+constexpr int kLargeStep = kLargestStoredPowerExponent;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -102,19 +102,17 @@ Float80 ComputeValue(const Parsed& p) {
   if (magnitude > kMaxPowerOfTenExponent) Raise(Fault::Overflow);
   const Float80 p10 = PowerOfTen(static_cast<int>(magnitude));
   a = k >= 0 ? Mul(a, p10) : Div(a, p10);
-  return p.Negative ? -a : a;
+  return p.Negative ? Negate(a) : a;
 }
 
 }  // namespace
 
-Result<Float80> ConvertNumber(std::string_view token) {
+Result<Float80> ConvertNumber(std::string_view token) noexcept {
   Parsed parsed;
   if (!Parse(token, parsed)) return {0, Fault::InvalidOperation};
-  try {
-    return {ComputeValue(parsed)};
-  } catch (const FaultError&) {
-    return {0, Fault::InvalidOperation};
-  }
+  const Result<Float80> value = Guarded([&parsed] { return ComputeValue(parsed); });
+  if (!value) return {0, Fault::InvalidOperation};
+  return value;
 }
 
 }  // namespace Arithmetic

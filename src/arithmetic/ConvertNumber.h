@@ -14,6 +14,6 @@ namespace Arithmetic {
 // sign, decimal digits or "$" and hexadecimal digits read as a 32-bit two's-complement
 // integer, within -4998..4998. Any fault in the computation makes the token not a number.
 // A failure is reported as Fault::InvalidOperation.
-Result<Float80> ConvertNumber(std::string_view token);
+Result<Float80> ConvertNumber(std::string_view token) noexcept;
 
 }  // namespace Arithmetic

@@ -2,8 +2,6 @@
 // pass through Float48.
 #include "arithmetic/Float48.h"
 
-#include "arithmetic/Float80Bits.h"
-
 namespace Arithmetic {
 
 namespace {
@@ -27,7 +25,7 @@ Float80 ToFloat80(Float48 v) {
   return JoinFloat80(f);
 }
 
-Float48 ToFloat48(Float80 x) {
+Float48 ToFloat48(const Float80& x) {
   const Float80Fields f = SplitFloat80(x);
   if (f.BiasedExponent == kFloat80MaxBiasedExponent) Raise(Fault::Overflow);  // inf, NaN
   // Denormals (biased exponent 0) all lie far below 2^-128; so does zero.
@@ -54,17 +52,22 @@ Float48 ToFloat48(Float80 x) {
   return v;
 }
 
-Result<Float48> TryToFloat48(Float80 x) {
-  try {
-    return {ToFloat48(x)};
-  } catch (const FaultError& e) {
-    return {Float48{}, e.Kind};
-  }
+Result<Float48> TryToFloat48(const Float80& x) noexcept {
+  return Guarded([&x] { return ToFloat48(x); });
+}
+
+// A Float48 lies within [2^-128, 2^127) in magnitude, so |ln X| < 89 and the product
+// Y x ln X is far inside the range: Mul cannot fault here.
+Result<Float80> TryPower(Float48 x, Float48 y) noexcept {
+  const Result<Float80> lnX = TryLn(ToFloat80(x));
+  if (!lnX) return lnX;
+  return TryExp(Mul(ToFloat80(y), lnX.Value));
 }
 
 Float80 Power(Float48 x, Float48 y) {
-  const Float80 lnX = Ln(ToFloat80(x));
-  return Exp(Mul(ToFloat80(y), lnX));
+  const Result<Float80> r = TryPower(x, y);
+  if (!r) Raise(r.Error);
+  return r.Value;
 }
 
 }  // namespace Arithmetic

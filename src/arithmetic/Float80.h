@@ -1,91 +1,91 @@
 // Float80, the 80-bit extended format that holds every loan value, constant and intermediate
-// result, and the checked operations through which the calculations compute with it.
+// result, and the closed set of operations through which everything else computes with it.
 //
-// Each checked operation rounds once to the 64-bit significand (the x87 default: 64-bit
-// precision, round to nearest, ties to even) and looks at its own result: an operation that
-// would produce an infinity or a NaN from finite operands is an arithmetic fault and throws
-// FaultError at once, so no infinity or NaN travels on (1 / inf would quietly give 0).
-// Calculations catch FaultError at their boundary and hand the Fault to their caller.
+// Float80 is a value class with no arithmetic operators: outside its own files every step on
+// a Float80 is one of the named operations below, so the calculations fix the order and the
+// rounding of each step and no raw operator, library call or compiler literal can slip in.
+// The class and the operations marked "backend" come from one backend header, chosen by the
+// build (HEARTHLEDGER_FLOAT80_BACKEND, Float80X87.h unless told otherwise); the rest are
+// written on them here and in Float80Literal.h and Float80Decimal.h. Every backend gives the
+// same bits for the same operations.
+//
+// What a backend provides, in namespace Arithmetic:
+// - class Float80: trivially copyable, 0 when default-constructed, an implicit constexpr
+//   constructor from int (exact), and deleted constructors from float, double and long double.
+// - constexpr == and <=> (a std::partial_ordering): +0 == -0, a NaN is unordered.
+// - Add, Sub, Mul, Div (checked: each rounds once to the 64-bit significand, to nearest, ties
+//   to even; an infinite or NaN result from finite operands throws FaultError, 0 / 0 is an
+//   invalid operation and x / 0 a division by zero).
+// - constexpr Negate and plain Abs (the sign only), Scale (x times 2^n, rounded; an overflow
+//   throws), RoundToInteger (to nearest, ties to even), ToInteger (toward zero, for
+//   |x| < 2^63) and BinaryExponent (the exponent of the leading bit of a finite non-zero x).
+// - SplitFloat80 and a constexpr JoinFloat80: the value and its fields, exactly, every
+//   encoding included (a constant expression needs a finite valid encoding).
+// - EnforceArithmeticRules: puts the rounding rules in force for the run.
 #pragma once
 
-#include <cmath>
+#include <array>
 #include <cstdint>
-#include <limits>
+
+#include "arithmetic/Fault.h"
+#include "arithmetic/Float80Fields.h"
+
+#ifndef HEARTHLEDGER_FLOAT80_BACKEND
+#define HEARTHLEDGER_FLOAT80_BACKEND "arithmetic/Float80X87.h"
+#endif
+#include HEARTHLEDGER_FLOAT80_BACKEND
 
 namespace Arithmetic {
 
-using Float80 = long double;
+// TryLn(x): the natural logarithm, correctly rounded (the Float80 nearest to the exact value,
+// in every backend); x <= 0 (or a NaN) is an invalid operation, an infinity an overflow.
+// TryLn(1) is 0.
+Result<Float80> TryLn(Float80 x) noexcept;
 
-static_assert(std::numeric_limits<Float80>::digits == 64,
-              "Hearthledger needs the x87 80-bit extended format as long double "
-              "(a 64-bit significand): build it with GCC or Clang on x86-64");
-static_assert(std::numeric_limits<Float80>::max_exponent == 16384 &&
-                  std::numeric_limits<Float80>::min_exponent == -16381,
-              "long double must have the exponent range of the x87 extended format");
+// TryExp(x): e^x, correctly rounded, denormal results included; |x| beyond 16384 ln 2 (about
+// 11356.52) is an overflow, and from 32768 ln 2 (about 22713.05) on, an infinity or a NaN an
+// invalid operation. TryExp(0) is 1.
+Result<Float80> TryExp(Float80 x) noexcept;
 
-// Why a calculation yields no value.
-enum class Fault : std::uint8_t {
-  None,              // no fault: the value is there
-  InvalidOperation,  // 0/0, Ln of a value <= 0, Power with a base <= 0, and the like
-  DivisionByZero,    // a non-zero number divided by zero
-  Overflow,          // a result beyond the Float80 range, Exp beyond its range, ToFloat48 >= 2^127
-  NoRate,            // not an arithmetic fault: no interest rate solves the given values
-};
-
-// The exception that carries a fault from the operation where it happens to the boundary of
-// the calculation. It never leaves the arithmetic library.
-struct FaultError {
-  Fault Kind;
-};
-
-// A value or the fault that prevented it.
-template <typename T>
-struct Result {
-  T Value{};
-  Fault Error = Fault::None;
-  explicit operator bool() const { return Error == Fault::None; }
-};
-
-[[noreturn]] inline void Raise(Fault kind) { throw FaultError{kind}; }
-
-// Add(a, b) is a + b rounded to Float80; an infinite result is an overflow.
-inline Float80 Add(Float80 a, Float80 b) {
-  const Float80 r = a + b;
-  if (!std::isfinite(r)) Raise(Fault::Overflow);  // operands are always finite
-  return r;
+// Ln(x): TryLn as a checked operation. Throws FaultError.
+inline Float80 Ln(Float80 x) {
+  const Result<Float80> r = TryLn(x);
+  if (!r) Raise(r.Error);
+  return r.Value;
 }
 
-inline Float80 Sub(Float80 a, Float80 b) {
-  const Float80 r = a - b;
-  if (!std::isfinite(r)) Raise(Fault::Overflow);
-  return r;
+// Exp(x): TryExp as a checked operation. Throws FaultError.
+inline Float80 Exp(Float80 x) {
+  const Result<Float80> r = TryExp(x);
+  if (!r) Raise(r.Error);
+  return r.Value;
 }
 
-inline Float80 Mul(Float80 a, Float80 b) {
-  const Float80 r = a * b;
-  if (!std::isfinite(r)) Raise(Fault::Overflow);
-  return r;
+// The ten bytes of the format as stored in memory, least significant significand byte first,
+// the sign and the exponent in the last two: ToBytes(1) ends in 0x80, 0xFF, 0x3F.
+using Float80Bytes = std::array<std::uint8_t, 10>;
+
+inline Float80Bytes ToBytes(Float80 x) {
+  const Float80Fields f = SplitFloat80(x);
+  Float80Bytes bytes{};
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
+  const unsigned top =
+      (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
+  bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
+  bytes[9] = static_cast<std::uint8_t>(top >> 8);
+  return bytes;
 }
 
-// Div(a, 0) is a division by zero, Div(0, 0) an invalid operation.
-inline Float80 Div(Float80 a, Float80 b) {
-  if (b == 0) Raise(a == 0 ? Fault::InvalidOperation : Fault::DivisionByZero);
-  const Float80 r = a / b;
-  if (!std::isfinite(r)) Raise(Fault::Overflow);
-  return r;
+// FromBytes(ToBytes(x)) is x, whatever the encoding.
+inline Float80 FromBytes(const Float80Bytes& bytes) {
+  Float80Fields f;
+  for (int i = 7; i >= 0; --i) f.Significand = (f.Significand << 8) | bytes[i];
+  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
+  f.Negative = (top & 0x8000) != 0;
+  f.BiasedExponent = static_cast<int>(top & 0x7FFF);
+  return JoinFloat80(f);
 }
-
-// Ln(x), the natural logarithm within about one unit in the last place; x <= 0 is invalid.
-Float80 Ln(Float80 x);
-
-// Exp(x) = e^x within about one unit in the last place; |x| beyond 16384 ln 2 (about
-// 11356.52) is an overflow, and from about 22713.05 on an invalid operation.
-Float80 Exp(Float80 x);
-
-// Puts the arithmetic rules in force for the run: the x87 unit computes with the full 64-bit
-// significand and rounds to nearest, ties to even. (Linux starts processes so; this makes it
-// certain whatever a library did before.) Faults stay masked: each checked operation looks at
-// its own result. Called once at start-up, before the first calculation.
-void EnforceArithmeticRules();
 
 }  // namespace Arithmetic
+
+#include "arithmetic/Float80Literal.h"

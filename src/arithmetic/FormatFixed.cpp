@@ -3,10 +3,8 @@
 #include "arithmetic/FormatFixed.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
-#include "arithmetic/Float80Bits.h"
 #include "arithmetic/PowersOfTen.h"
 
 namespace Arithmetic {
@@ -15,7 +13,7 @@ namespace {
 
 constexpr int kDigitCount = 18;
 constexpr int kScientificFromExponent = 36;
-constexpr Float80 kTenTo18 = 1e18L;  // exact
+constexpr Float80 kTenTo18 = 1000000000000000000_f80;  // exact
 constexpr int kLargestFinitePowerOfTen = 4932;
 
 // The 18 digits d1 ... d18 of |x| and its decimal exponent E: |x| ~ d1.d2...d18 x 10^E.
@@ -34,13 +32,14 @@ int BinaryExponent(const Float80Fields& f) {
 
 // |x| x 10^n for n >= 0, |x| / 10^-n for n < 0: one rounded operation. Only the smallest
 // magnitudes (below about 10^-4915) need a power beyond the Float80 range, whose largest
-// power of ten is 10^4932; they are scaled up by 10^4096 first.
+// power of ten is 10^4932; they are scaled up by 10^4096 first. The result lies near 10^17,
+// so no step can fault. Throws FaultError.
 Float80 ScaleByPowerOfTen(Float80 magnitude, int n) {
   if (n > kLargestFinitePowerOfTen) {
-    magnitude *= kStoredPowersOfTen[kStoredPowerCount - 1];
-    n -= 4096;
+    magnitude = Mul(magnitude, kStoredPowersOfTen[kStoredPowerCount - 1]);
+    n -= kLargestStoredPowerExponent;
   }
-  return n >= 0 ? magnitude * PowerOfTen(n) : magnitude / PowerOfTen(-n);
+  return n >= 0 ? Mul(magnitude, PowerOfTen(n)) : Div(magnitude, PowerOfTen(-n));
 }
 
 DigitString MakeDigitString(Float80 magnitude, const Float80Fields& fields) {
@@ -50,14 +49,14 @@ DigitString MakeDigitString(Float80 magnitude, const Float80Fields& fields) {
   // on it is exact or one too small; below 2^-680 it can be one too large, and the string
   // then starts with a zero (such values show as zero at any ordinary number of places).
   d.Exponent = FloorDiv(BinaryExponent(fields) * 19728, 65536);
-  Float80 s = std::nearbyint(ScaleByPowerOfTen(magnitude, 17 - d.Exponent));
+  Float80 s = RoundToInteger(ScaleByPowerOfTen(magnitude, 17 - d.Exponent));
   // The estimate was one too small (or |x| just below 10^(E+1) rounded up). |x| is below
   // 2^(e2+1), which is below 2.4 x 10^(E+1), so s / 10 is well below 10^18: one correction.
   if (s >= kTenTo18) {
-    s = std::nearbyint(s / 10);
+    s = RoundToInteger(Div(s, 10));
     ++d.Exponent;
   }
-  auto n = static_cast<std::uint64_t>(s);
+  auto n = static_cast<std::uint64_t>(ToInteger(s));
   d.Digits.assign(kDigitCount, '0');
   for (int i = kDigitCount - 1; i >= 0; --i, n /= 10) d.Digits[i] = static_cast<char>('0' + n % 10);
   return d;
@@ -123,7 +122,7 @@ std::string PadToWidth(std::string text, int width) {
 
 }  // namespace
 
-std::string FormatFixed(Float80 x, int width, int decimals) {
+std::string FormatFixed(const Float80& x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   const Float80Fields fields = SplitFloat80(x);
   const bool negative = fields.Negative;
@@ -135,7 +134,7 @@ std::string FormatFixed(Float80 x, int width, int decimals) {
     return PadToWidth(infinite ? (negative ? "-INF" : "INF") : "NAN", width);
   }
 
-  DigitString d = MakeDigitString(std::fabs(x), fields);
+  DigitString d = MakeDigitString(Abs(x), fields);
   const bool scientific = d.Exponent >= kScientificFromExponent;
   RoundDigits(d, scientific ? kDigitCount : d.Exponent + 1 + decimals);
   return PadToWidth(scientific ? ScientificLayout(negative, d) : FixedLayout(negative, d, decimals),

@@ -1,5 +1,5 @@
-// The four loan values. The dialogue owns them for the whole run; the calculations read the
-// three given ones and store the fourth.
+// The four loan values. The dialogue owns them for the whole run; a calculation reads the
+// three given ones and gives the fourth, which the dialogue stores.
 #pragma once
 
 #include "arithmetic/Float80.h"

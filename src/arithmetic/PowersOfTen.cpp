@@ -3,24 +3,24 @@
 
 namespace Arithmetic {
 
-// Each literal is the exact value of the Float80 nearest to the power (10^8 and 10^16 are
-// exact), written in hexadecimal so that no decimal conversion stands between them.
+// Each entry is the Float80 nearest to the power (10^8 and 10^16 are exact), given by its
+// biased exponent and significand so that no decimal conversion stands between them.
 const Float80 kStoredPowersOfTen[kStoredPowerCount] = {
-    0xb.ebc2p+23L,                // 10^8
-    0x8.e1bc9bf04p+50L,           // 10^16
-    0x9.dc5ada82b70b59ep+103L,    // 10^32
-    0xc.2781f49ffcfa6d5p+209L,    // 10^64
-    0x9.3ba47c980e98cep+422L,     // 10^128
-    0xa.a7eebfb9df9de8ep+847L,    // 10^256
-    0xe.319a0aea60e91c7p+1697L,   // 10^512
-    0xc.976758681750c17p+3398L,   // 10^1024
-    0x9.e8b3b5dc53d5de5p+6800L,   // 10^2048
-    0xc.46052028a20979bp+13603L,  // 10^4096
+    JoinFloat80({false, 16409, 0xBEBC200000000000}),  // 10^8
+    JoinFloat80({false, 16436, 0x8E1BC9BF04000000}),  // 10^16
+    JoinFloat80({false, 16489, 0x9DC5ADA82B70B59E}),  // 10^32
+    JoinFloat80({false, 16595, 0xC2781F49FFCFA6D5}),  // 10^64
+    JoinFloat80({false, 16808, 0x93BA47C980E98CE0}),  // 10^128
+    JoinFloat80({false, 17233, 0xAA7EEBFB9DF9DE8E}),  // 10^256
+    JoinFloat80({false, 18083, 0xE319A0AEA60E91C7}),  // 10^512
+    JoinFloat80({false, 19784, 0xC976758681750C17}),  // 10^1024
+    JoinFloat80({false, 23186, 0x9E8B3B5DC53D5DE5}),  // 10^2048
+    JoinFloat80({false, 29989, 0xC46052028A20979B}),  // 10^4096
 };
 
 namespace {
 
-constexpr Float80 kSmallPowersOfTen[8] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
+constexpr Float80 kSmallPowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 }  // namespace
 

@@ -1,9 +1,8 @@
-// The residual whose root is the monthly interest rate, and the conversion of that rate to
-// percent per year, shared by the Newton iteration and the bracketing search that backs it up.
+// The residual whose root is the monthly interest rate, shared by the Newton iteration and
+// the bracketing search that backs it up.
 #pragma once
 
-#include "arithmetic/Float48.h"
-#include "arithmetic/LoanValues.h"
+#include "arithmetic/LoanSteps.h"
 
 namespace Arithmetic {
 
@@ -13,9 +12,9 @@ namespace Arithmetic {
 // -3.18630817709 (6.8137 - 10). Throws FaultError.
 inline Float80 RateResidual(const LoanValues& v, Float80 base, Float80 w) {
   const Float48 x = ToFloat48(base);
-  const Float48 n = ToFloat48(Mul(v.Years, 12));
+  const Float48 n = NarrowedMonths(v);
   const Float80 e = Power(x, n);
-  const Float80 u = Sub(1, Div(1, e));
+  const Float80 u = Sub(kOne, Div(kOne, e));
   return Sub(Div(u, w), Div(v.LoanAmount, v.Payment));
 }
 
@@ -24,16 +23,11 @@ inline Float80 RateResidual(const LoanValues& v, Float80 base, Float80 w) {
 // limit, the number of months n, instead of dividing 0 by p: RateResidualAt(v, 0) with
 // LoanAmount 1200, Payment 100, Years 1 gives 12 - 12 = 0. Throws FaultError.
 inline Float80 RateResidualAt(const LoanValues& v, Float80 p) {
-  const Float80 base = Add(p, 1);
-  if (ToFloat80(ToFloat48(base)) == 1) {
-    const Float80 n = ToFloat80(ToFloat48(Mul(v.Years, 12)));
-    return Sub(n, Div(v.LoanAmount, v.Payment));
+  const Float80 base = Add(p, kOne);
+  if (NarrowsToOne(ToFloat48(base))) {
+    return Sub(ToFloat80(NarrowedMonths(v)), Div(v.LoanAmount, v.Payment));
   }
   return RateResidual(v, base, p);
 }
-
-// YearlyPercent(0.00625) is 7.5: a monthly fraction as percent per year, (p x 100) x 12.
-// Throws FaultError.
-inline Float80 YearlyPercent(Float80 monthly) { return Mul(Mul(monthly, 100), 12); }
 
 }  // namespace Arithmetic

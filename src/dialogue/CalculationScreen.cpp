@@ -3,12 +3,12 @@
 
 #include <array>
 
-#include "arithmetic/FaultMessage.h"
 #include "arithmetic/Float48.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/SolveRate.h"
 #include "dialogue/Colors.h"
+#include "dialogue/FaultLine.h"
 #include "dialogue/ReadField.h"
 
 namespace Dialogue {
@@ -54,19 +54,21 @@ Arithmetic::Float80 Value(const Arithmetic::LoanValues& loan, std::uint8_t mode)
   return loan.*kValues[mode];
 }
 
-// Runs the calculation of mode and returns its fault. The rate shows "computing" in its box
-// before the solver starts, blinking, and returns to 0x70.
-Arithmetic::Fault Calculate(Console::TextConsole& console, State& state, std::uint8_t mode) {
+// Runs the calculation of mode on the given values and returns its result. The rate shows
+// "computing" in its box before the solver starts, blinking, and returns to 0x70.
+Arithmetic::Result<Arithmetic::Float80> Calculate(Console::TextConsole& console,
+                                                  const Arithmetic::LoanValues& given,
+                                                  std::uint8_t mode) {
   switch (mode) {
-    case kModePayment: return Arithmetic::ComputePayment(state.Loan);
-    case kModeLoanAmount: return Arithmetic::ComputeLoanAmount(state.Loan);
+    case kModePayment: return Arithmetic::ComputePayment(given);
+    case kModeLoanAmount: return Arithmetic::ComputeLoanAmount(given);
     case kModeRate:
       Console::MoveCursor(console, kBoxColumn, kRateRow);
       Console::SetForeground(console, kBlink);
       Console::WriteText(console, kComputing);
       Console::SetForeground(console, 0);
-      return Arithmetic::DetermineRate(state.Loan);
-    default: return Arithmetic::ComputeYears(state.Loan);
+      return Arithmetic::DetermineRate(given);
+    default: return Arithmetic::ComputeYears(given);
   }
 }
 
@@ -109,9 +111,9 @@ void RunCalculationScreen(Console::TextConsole& console, State& state) {
   }
 
   const Arithmetic::LoanValues given = state.Loan;
-  const Arithmetic::Fault fault = Calculate(console, state, mode);
-  if (fault != Arithmetic::Fault::None) {
-    Value(state.Loan, mode) = 0;
+  const Arithmetic::Result<Arithmetic::Float80> result = Calculate(console, given, mode);
+  Value(state.Loan, mode) = result ? result.Value : Arithmetic::Float80{0};
+  if (!result) {
     if (mode == kModeRate) {
       // The box stays blank: blanks in 0x70 over "computing".
       Console::MoveCursor(console, kBoxColumn, kRateRow);
@@ -119,7 +121,7 @@ void RunCalculationScreen(Console::TextConsole& console, State& state) {
     }
     Console::MoveCursor(console, 1, kFaultRow);
     NormalColors(console);
-    Console::WriteText(console, Arithmetic::FaultMessage(mode, given, fault));
+    Console::WriteText(console, FaultLine(mode, given, result.Error));
     ReverseColors(console);
     return;
   }

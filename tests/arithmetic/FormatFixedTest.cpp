@@ -2,8 +2,6 @@
 // rounding, layout and sign rules at their edges.
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <cmath>
 #include <string>
 
 #include "arithmetic/FormatFixed.h"
@@ -11,8 +9,10 @@
 
 namespace {
 
-using Arithmetic::FormatFixed;
+using namespace Arithmetic::Literals;
 using Arithmetic::Float80;
+using Arithmetic::FormatFixed;
+using Arithmetic::Negate;
 
 struct DisplayCase {
   Float80 Value;
@@ -23,22 +23,22 @@ struct DisplayCase {
 // Decimal literals are the Float80 nearest to them.
 const DisplayCase kDisplayTable[] = {
     {0, "0.00", 6},
-    {699.2145085419729L, "699.21", 4},
-    {0.125L, "0.13", 6},
-    {-0.125L, "-0.13", 5},
-    {-0.004L, "-0.00", 5},
-    {0.005L, "0.01", 6},  // just below 0.005: the digit string decides
-    {2.675L, "2.68", 6},  // just below 2.675
-    {9.995L, "10.00", 5},
-    {999.995L, "1000.00", 3},
-    {1234567.891L, "1234567.89", 0},
-    {12345678.9L, "12345678.90", 0},
-    {1e15L + 0.125L, "1000000000000000.12", 0},
-    {1e20L, "100000000000000000000.00", 0},
-    {123456789012345678901.0L, "123456789012345679000.00", 0},
-    {1e35L, "100000000000000000000000000000000000.00", 0},
-    {1e36L, " 1.00000000000000000E+0036", 0},
-    {-5e37L, "-5.00000000000000000E+0037", 0},
+    {699.2145085419729_f80, "699.21", 4},
+    {0.125_f80, "0.13", 6},
+    {Negate(0.125_f80), "-0.13", 5},
+    {Negate(0.004_f80), "-0.00", 5},
+    {0.005_f80, "0.01", 6},  // just below 0.005: the digit string decides
+    {2.675_f80, "2.68", 6},  // just below 2.675
+    {9.995_f80, "10.00", 5},
+    {999.995_f80, "1000.00", 3},
+    {1234567.891_f80, "1234567.89", 0},
+    {12345678.9_f80, "12345678.90", 0},
+    {1000000000000000.125_f80, "1000000000000000.12", 0},
+    {1e20_f80, "100000000000000000000.00", 0},
+    {123456789012345678901_f80, "123456789012345679000.00", 0},
+    {1e35_f80, "100000000000000000000000000000000000.00", 0},
+    {1e36_f80, " 1.00000000000000000E+0036", 0},
+    {Negate(5e37_f80), "-5.00000000000000000E+0037", 0},
 };
 
 TEST(FormatFixed, DisplayTableAtScreenAndPrinterWidths) {
@@ -59,23 +59,23 @@ struct EdgeCase {
 };
 
 const EdgeCase kEdgeCases[] = {
-    {"MinusZeroKeepsItsSign", -0.0L, 2, "-0.00"},
-    {"CarryThroughEveryNine", 99.999L, 2, "100.00"},
-    {"KeepNoneRoundsUpToOne", 0.5L, 0, "1"},
-    {"KeepNoneRoundsDown", 0.4L, 0, "0"},
-    {"SmallNegativeShowsMinusZero", -0.4L, 0, "-0"},
-    {"NoPointWithoutDecimals", 2.5L, 0, "3"},
-    {"ZerosBeforeTheFirstDigit", 0.000123456L, 6, "0.000123"},
-    {"EverythingDropped", 1e-300L, 2, "0.00"},
+    {"MinusZeroKeepsItsSign", Negate(0), 2, "-0.00"},
+    {"CarryThroughEveryNine", 99.999_f80, 2, "100.00"},
+    {"KeepNoneRoundsUpToOne", 0.5_f80, 0, "1"},
+    {"KeepNoneRoundsDown", 0.4_f80, 0, "0"},
+    {"SmallNegativeShowsMinusZero", Negate(0.4_f80), 0, "-0"},
+    {"NoPointWithoutDecimals", 2.5_f80, 0, "3"},
+    {"ZerosBeforeTheFirstDigit", 0.000123456_f80, 6, "0.000123"},
+    {"EverythingDropped", 1e-300_f80, 2, "0.00"},
     {"DenormalShowsZero", TestSupport::MakeRawFloat80(false, 0, 1), 2, "0.00"},
     {"NegativeDenormalShowsMinusZero", TestSupport::MakeRawFloat80(true, 0, 1), 2, "-0.00"},
-    {"ScientificIgnoresDecimals", 1e36L, 0, " 1.00000000000000000E+0036"},
-    {"ScientificRoundsTo18Digits", 1.234567890123456789e40L, 2, " 1.23456789012345679E+0040"},
-    {"DigitStringRoundingReachesScientific", 9.999999999999999999e35L, 2,
+    {"ScientificIgnoresDecimals", 1e36_f80, 0, " 1.00000000000000000E+0036"},
+    {"ScientificRoundsTo18Digits", 1.234567890123456789e40_f80, 2, " 1.23456789012345679E+0040"},
+    {"DigitStringRoundingReachesScientific", 9.999999999999999999e35_f80, 2,
      " 1.00000000000000000E+0036"},
-    {"Infinity", INFINITY, 2, "INF"},
-    {"MinusInfinity", -INFINITY, 2, "-INF"},
-    {"NaN", NAN, 2, "NAN"},
+    {"Infinity", TestSupport::Infinity(), 2, "INF"},
+    {"MinusInfinity", TestSupport::Infinity(true), 2, "-INF"},
+    {"NaN", TestSupport::QuietNaN(), 2, "NAN"},
     {"UnnormalIsNaN", TestSupport::MakeFloat80(false, 0, 0x4000000000000000), 2, "NAN"},
 };
 
@@ -87,11 +87,11 @@ TEST(FormatFixed, RoundingLayoutAndSignEdges) {
 }
 
 TEST(FormatFixed, NonFiniteTextsArePadded) {
-  EXPECT_EQ(FormatFixed(-INFINITY, 10, 2), "      -INF");
+  EXPECT_EQ(FormatFixed(TestSupport::Infinity(true), 10, 2), "      -INF");
 }
 
 TEST(FormatFixed, ExtremesKeepTheScientificLength) {
-  const std::string largest = FormatFixed(LDBL_MAX, 10, 2);
+  const std::string largest = FormatFixed(TestSupport::LargestFloat80(), 10, 2);
   EXPECT_EQ(largest.size(), 26u);
   EXPECT_EQ(largest.substr(0, 16), " 1.1897314953572");
   EXPECT_EQ(largest.substr(20), "E+4932");

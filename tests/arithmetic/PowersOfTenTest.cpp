@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "arithmetic/Float80Bits.h"
+#include "arithmetic/Float80Decimal.h"
 #include "arithmetic/PowersOfTen.h"
 
 namespace {
@@ -91,8 +90,8 @@ TEST(PowersOfTen, StoredPowersAreTheNearestFloat80) {
 TEST(PowersOfTen, ExactUpTo10To27) {
   for (int n = 0; n <= 27; ++n) {
     SCOPED_TRACE(n);
-    const std::string text = "1e" + std::to_string(n);  // exact, so strtold gives it exactly
-    EXPECT_EQ(Arithmetic::PowerOfTen(n), std::strtold(text.c_str(), nullptr));
+    const std::string text = "1e" + std::to_string(n);  // exact, so the reference is too
+    EXPECT_EQ(Arithmetic::PowerOfTen(n), Arithmetic::ParseDecimal(text).Value);
   }
 }
 

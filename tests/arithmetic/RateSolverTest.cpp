@@ -1,11 +1,10 @@
 // SolveRate and DetermineRate: the reference cases with their pass counts, first
 // iterates and shown texts, the course of its first case pass by pass, the fault and the
 // far-off stop of the plain iteration and how DetermineRate answers both, the pass bound, and
-// the cases where no rate exists. Nothing is stored in AnnualRate unless a result is given.
+// the cases where no rate exists. No rate is given unless the iteration or search found one.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
@@ -14,16 +13,19 @@
 
 namespace {
 
+using namespace Arithmetic::Literals;
 using Arithmetic::Fault;
 using Arithmetic::Float80;
 using Arithmetic::LoanValues;
+using Arithmetic::Negate;
+using Arithmetic::RateOutcome;
 using Arithmetic::RatePass;
-using Arithmetic::RateStatistics;
 using TestSupport::MatchesDigits;
+using TestSupport::Near;
 using TestSupport::SameDigits;
 using TestSupport::TypedLoan;
 
-// AnnualRate starts as this value, so that a test sees whether anything was stored.
+// AnnualRate is typed as this value: the solver must not read it.
 constexpr const char* kUnset = "4242";
 
 struct SolverCase {
@@ -37,13 +39,13 @@ struct SolverCase {
 };
 
 const SolverCase kSolverTable[] = {
-    {"10000", "1000", "1", "0.0045375431638205834", 5, 35.074248927282094L, "     35.07"},
-    {"1200", "100", "1", "-0.05538287352565104", 5, 0.0000073L, "      0.00"},
-    {"20000", "500", "4", "-0.21862392110381982", 15, 9.2417652413187646L, "      9.24"},
-    {"100000", "1000", "15", "-0.79991055989253859", 304, 8.7593347884698288L, "      8.76"},
-    {"100000", "926.96", "15", "-0.87869793059997", 417, 7.4990781600105668L, "      7.50"},
-    {"100000", "1000", "30", "-0.79991000000004", 684, 11.627094412953243L, "     11.63"},
-    {"11300", "100", "30", "-0.9298970000000446", 2601, 10.099782370024709L, "     10.10"},
+    {"10000", "1000", "1", "0.0045375431638205834", 5, 35.074248927282094_f80, "     35.07"},
+    {"1200", "100", "1", "-0.05538287352565104", 5, 0.0000073_f80, "      0.00"},
+    {"20000", "500", "4", "-0.21862392110381982", 15, 9.2417652413187646_f80, "      9.24"},
+    {"100000", "1000", "15", "-0.79991055989253859", 304, 8.7593347884698288_f80, "      8.76"},
+    {"100000", "926.96", "15", "-0.87869793059997", 417, 7.4990781600105668_f80, "      7.50"},
+    {"100000", "1000", "30", "-0.79991000000004", 684, 11.627094412953243_f80, "     11.63"},
+    {"11300", "100", "30", "-0.9298970000000446", 2601, 10.099782370024709_f80, "     10.10"},
 };
 
 std::string CaseName(const SolverCase& c) {
@@ -59,39 +61,37 @@ void PrintTo(const SolverCase& c, std::ostream* os) { *os << CaseName(c); }
 
 // The later digits of a solved rate follow the last bits of Ln and Exp through every pass:
 // the table's results are held to 10 digits, the case with a root of 0 to its shown text.
-void ExpectSolverResult(const SolverCase& c, const LoanValues& v) {
-  if (c.AnnualRate > 0.001L) {
-    EXPECT_TRUE(SameDigits(v.AnnualRate, c.AnnualRate, 10));
+void ExpectSolverResult(const SolverCase& c, Float80 rate) {
+  if (c.AnnualRate > 0.001_f80) {
+    EXPECT_TRUE(SameDigits(rate, c.AnnualRate, 10));
   }
-  EXPECT_EQ(Arithmetic::FormatFixed(v.AnnualRate, 10, 2), c.Shown);
+  EXPECT_EQ(Arithmetic::FormatFixed(rate, 10, 2), c.Shown);
 }
 
 class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
 TEST_P(SolverTable, SolveRateRunsTheDesignedIteration) {
   const SolverCase& c = GetParam();
-  LoanValues v = TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years);
-  const LoanValues before = v;
-  RateStatistics stats;
-  ASSERT_EQ(Arithmetic::SolveRate(v, &stats), Fault::None);
-  EXPECT_EQ(stats.Passes, c.Passes);
-  EXPECT_TRUE(MatchesDigits(stats.FirstIterate, c.FirstIterate));
-  ExpectSolverResult(c, v);
-  EXPECT_EQ(v.Payment, before.Payment);
-  EXPECT_EQ(v.LoanAmount, before.LoanAmount);
-  EXPECT_EQ(v.Years, before.Years);
+  const RateOutcome solved =
+      Arithmetic::SolveRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
+  ASSERT_EQ(solved.Error, Fault::None);
+  EXPECT_EQ(solved.Passes, c.Passes);
+  EXPECT_TRUE(MatchesDigits(solved.FirstIterate, c.FirstIterate));
+  ExpectSolverResult(c, solved.AnnualRate);
 }
 
 TEST_P(SolverTable, DetermineRateAcceptsTheIterationUnchanged) {
   const SolverCase& c = GetParam();
-  LoanValues solved = TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years);
-  LoanValues determined = solved;
-  ASSERT_EQ(Arithmetic::SolveRate(solved), Fault::None);
-  RateStatistics stats;
-  ASSERT_EQ(Arithmetic::DetermineRate(determined, &stats), Fault::None);
-  EXPECT_EQ(stats.Passes, c.Passes);
-  EXPECT_EQ(determined.AnnualRate, solved.AnnualRate);
-  ExpectSolverResult(c, determined);
+  const LoanValues v = TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years);
+  const RateOutcome solved = Arithmetic::SolveRate(v);
+  ASSERT_EQ(solved.Error, Fault::None);
+  const Arithmetic::RateDetermination determined = Arithmetic::DetermineRateInDetail(v);
+  ASSERT_EQ(determined.Rate.Error, Fault::None);
+  EXPECT_FALSE(determined.Searched);
+  EXPECT_EQ(determined.Iteration.Passes, c.Passes);
+  EXPECT_EQ(determined.Rate.Value, solved.AnnualRate);
+  EXPECT_EQ(Arithmetic::DetermineRate(v).Value, solved.AnnualRate);
+  ExpectSolverResult(c, determined.Rate.Value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, SolverTable, ::testing::ValuesIn(kSolverTable),
@@ -103,72 +103,77 @@ TEST(SolveRate, FirstCasePassByPass) {
   // the slopes to every digit given.
   struct Pass {
     Float80 PrevRate;
-    double Residual;
+    Float80 Residual;
     const char* Slope;
     Float80 NextRate;
   };
   const Pass expected[] = {
-      {0.1L, -3.18630817709, "-33.3776050051", 0.0045375431638205834L},
-      {0.0045375431638205834L, 1.65344044058, "-74.7806629017", 0.026648077845197465L},
-      {0.026648077845197465L, 0.156150337532, "-61.2073046216", 0.029199249449588498L},
-      {0.029199249449588498L, 0.00175258341328, "-59.8415396224", 0.029228536520481772L},
-      {0.029228536520481772L, 2.54395637463e-7, "-59.8260778787", 0.029228540772735078L},
+      {0.1_f80, Negate(3.18630817709_f80), "-33.3776050051", 0.0045375431638205834_f80},
+      {0.0045375431638205834_f80, 1.65344044058_f80, "-74.7806629017", 0.026648077845197465_f80},
+      {0.026648077845197465_f80, 0.156150337532_f80, "-61.2073046216", 0.029199249449588498_f80},
+      {0.029199249449588498_f80, 0.00175258341328_f80, "-59.8415396224", 0.029228536520481772_f80},
+      {0.029228536520481772_f80, 2.54395637463e-7_f80, "-59.8260778787", 0.029228540772735078_f80},
   };
-  std::vector<RatePass> passes;
-  LoanValues v = TypedLoan("1000", "10000", kUnset, "1");
-  ASSERT_EQ(Arithmetic::SolveRate(v, nullptr, [&](const RatePass& p) { passes.push_back(p); }),
-            Fault::None);
-  ASSERT_EQ(passes.size(), std::size(expected));
-  for (std::size_t k = 0; k < passes.size(); ++k) {
+  const LoanValues v = TypedLoan("1000", "10000", kUnset, "1");
+  Float80 rate = Arithmetic::kRateStart;
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
     SCOPED_TRACE(k + 1);
-    EXPECT_EQ(passes[k].Number, static_cast<int>(k + 1));
-    EXPECT_TRUE(SameDigits(passes[k].PrevRate, expected[k].PrevRate, 13));
-    EXPECT_NEAR(static_cast<double>(passes[k].Residual), expected[k].Residual, 1e-11);
-    EXPECT_TRUE(MatchesDigits(passes[k].Slope, expected[k].Slope));
-    EXPECT_TRUE(SameDigits(passes[k].NextRate, expected[k].NextRate, 13));
+    const Arithmetic::Result<RatePass> pass = Arithmetic::NewtonPass(v, rate);
+    ASSERT_TRUE(pass);
+    EXPECT_EQ(pass.Value.PrevRate, rate);
+    EXPECT_TRUE(SameDigits(pass.Value.PrevRate, expected[k].PrevRate, 13));
+    EXPECT_TRUE(Near(pass.Value.Residual, expected[k].Residual, 1e-11_f80));
+    EXPECT_TRUE(MatchesDigits(pass.Value.Slope, expected[k].Slope));
+    EXPECT_TRUE(SameDigits(pass.Value.NextRate, expected[k].NextRate, 13));
+    rate = pass.Value.NextRate;
   }
-  // The stored result is the last iterate in percent per year: (x 100) x 12.
-  EXPECT_EQ(v.AnnualRate, passes.back().NextRate * 100 * 12);
+  // The iteration runs these very passes: five of them, ending at the last iterate, and its
+  // result is that iterate in percent per year, (x 100) x 12.
+  const RateOutcome solved = Arithmetic::SolveRate(v);
+  ASSERT_EQ(solved.Error, Fault::None);
+  EXPECT_EQ(solved.Passes, 5);
+  EXPECT_EQ(solved.FinalIterate, rate);
+  EXPECT_EQ(solved.AnnualRate, Arithmetic::Mul(Arithmetic::Mul(rate, 100), 12));
 }
 
 // In pass 1 the first iterate lands at -1.23, so the plus base of pass 2 is negative and
-// Power cannot take it. The working iterate must not be left in AnnualRate.
-TEST(SolveRate, FaultInPassTwoStoresNothing) {
-  std::vector<RatePass> passes;
-  LoanValues v = TypedLoan("699.21", "100000", kUnset, "30");
-  const Float80 unset = v.AnnualRate;
-  RateStatistics stats;
-  EXPECT_EQ(Arithmetic::SolveRate(v, &stats, [&](const RatePass& p) { passes.push_back(p); }),
-            Fault::InvalidOperation);
-  EXPECT_EQ(stats.Passes, 2);
-  EXPECT_TRUE(MatchesDigits(stats.FirstIterate, "-1.2300524765093"));
-  ASSERT_EQ(passes.size(), 1u);
-  EXPECT_TRUE(MatchesDigits(passes[0].Residual, "-133.0185495058785"));
-  EXPECT_TRUE(MatchesDigits(passes[0].Slope, "-100.0100010000957"));
-  EXPECT_EQ(v.AnnualRate, unset);
+// Power cannot take it. No rate is given.
+TEST(SolveRate, FaultInPassTwoGivesNoRate) {
+  const LoanValues v = TypedLoan("699.21", "100000", kUnset, "30");
+  const Arithmetic::Result<RatePass> first = Arithmetic::NewtonPass(v, Arithmetic::kRateStart);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(MatchesDigits(first.Value.Residual, "-133.0185495058785"));
+  EXPECT_TRUE(MatchesDigits(first.Value.Slope, "-100.0100010000957"));
+  EXPECT_EQ(Arithmetic::NewtonPass(v, first.Value.NextRate).Error, Fault::InvalidOperation);
+
+  const RateOutcome solved = Arithmetic::SolveRate(v);
+  EXPECT_EQ(solved.Error, Fault::InvalidOperation);
+  EXPECT_EQ(solved.Passes, 2);
+  EXPECT_TRUE(MatchesDigits(solved.FirstIterate, "-1.2300524765093"));
+  EXPECT_EQ(solved.FirstIterate, first.Value.NextRate);
+  EXPECT_EQ(solved.AnnualRate, 0);
 }
 
 // The plain iteration stops after 2 passes near -0.94 a month and reports -1127.28 %.
 TEST(SolveRate, StopsFarFromTheRootAsDesigned) {
-  LoanValues v = TypedLoan("877.57", "100000", kUnset, "30");
-  RateStatistics stats;
-  ASSERT_EQ(Arithmetic::SolveRate(v, &stats), Fault::None);
-  EXPECT_EQ(stats.Passes, 2);
-  EXPECT_TRUE(MatchesDigits(stats.FirstIterate, "-0.93940628747530100"));
-  EXPECT_TRUE(SameDigits(v.AnnualRate, -1127.2815344383644L, 12));
-  EXPECT_EQ(Arithmetic::FormatFixed(v.AnnualRate, 10, 2), "  -1127.28");
+  const RateOutcome solved = Arithmetic::SolveRate(TypedLoan("877.57", "100000", kUnset, "30"));
+  ASSERT_EQ(solved.Error, Fault::None);
+  EXPECT_EQ(solved.Passes, 2);
+  EXPECT_TRUE(MatchesDigits(solved.FirstIterate, "-0.93940628747530100"));
+  EXPECT_TRUE(SameDigits(solved.AnnualRate, Negate(1127.2815344383644_f80), 12));
+  EXPECT_EQ(Arithmetic::FormatFixed(solved.AnnualRate, 10, 2), "  -1127.28");
 }
 
-TEST(SolveRate, PassBoundIsNoRateAndStoresNothing) {
-  LoanValues v = TypedLoan("100", "11300", kUnset, "30");
-  const Float80 unset = v.AnnualRate;
-  RateStatistics stats;
-  EXPECT_EQ(Arithmetic::SolveRate(v, &stats, {}, 2600), Fault::NoRate);
-  EXPECT_EQ(stats.Passes, 2600);
-  EXPECT_EQ(v.AnnualRate, unset);
+TEST(SolveRate, PassBoundIsNoRate) {
+  const LoanValues v = TypedLoan("100", "11300", kUnset, "30");
+  const RateOutcome bounded = Arithmetic::SolveRate(v, 2600);
+  EXPECT_EQ(bounded.Error, Fault::NoRate);
+  EXPECT_EQ(bounded.Passes, 2600);
+  EXPECT_EQ(bounded.AnnualRate, 0);
   // A bound the iteration just meets is no obstacle.
-  EXPECT_EQ(Arithmetic::SolveRate(v, &stats, {}, 2601), Fault::None);
-  EXPECT_EQ(Arithmetic::FormatFixed(v.AnnualRate, 10, 2), "     10.10");
+  const RateOutcome met = Arithmetic::SolveRate(v, 2601);
+  EXPECT_EQ(met.Error, Fault::None);
+  EXPECT_EQ(Arithmetic::FormatFixed(met.AnnualRate, 10, 2), "     10.10");
 }
 
 // Where the iteration faults or stops far from the root, the rate is still found; the
@@ -182,25 +187,28 @@ TEST(DetermineRate, FindsTheRateWhereTheIterationFails) {
     const char* Shown;
   };
   const Case cases[] = {
-      {"100000", "699.21", "30", 7.49993415780855L, "      7.50"},   // faults in pass 2
-      {"100000", "877.57", "30", 9.99997875290770L, "     10.00"},   // stops at -1127.28 %
-      {"100000", "790.79", "15", 4.99993037815270L, "      5.00"},   // faults in pass 2
-      {"100000", "300", "30", 0.518461466699102L, "      0.52"},
-      {"100000", "200", "30", -2.07498429722267L, "     -2.07"},  // less than the loan repaid
+      {"100000", "699.21", "30", 7.49993415780855_f80, "      7.50"},  // faults in pass 2
+      {"100000", "877.57", "30", 9.99997875290770_f80, "     10.00"},  // stops at -1127.28 %
+      {"100000", "790.79", "15", 4.99993037815270_f80, "      5.00"},  // faults in pass 2
+      {"100000", "300", "30", 0.518461466699102_f80, "      0.52"},
+      {"100000", "200", "30", Negate(2.07498429722267_f80),
+       "     -2.07"},  // less than the loan repaid
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.LoanAmount) + " " + c.Payment + " " + c.Years);
     LoanValues v = TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years);
-    ASSERT_EQ(Arithmetic::DetermineRate(v), Fault::None);
-    EXPECT_NEAR(static_cast<double>(v.AnnualRate), static_cast<double>(c.Rate), 1e-8);
-    EXPECT_EQ(Arithmetic::FormatFixed(v.AnnualRate, 10, 2), c.Shown);
-    LoanValues back = v;
-    ASSERT_EQ(Arithmetic::ComputePayment(back), Fault::None);
-    EXPECT_NEAR(static_cast<double>(back.Payment), static_cast<double>(v.Payment), 0.005);
+    const Arithmetic::Result<Float80> rate = Arithmetic::DetermineRate(v);
+    ASSERT_EQ(rate.Error, Fault::None);
+    EXPECT_TRUE(Near(rate.Value, c.Rate, 1e-8_f80));
+    EXPECT_EQ(Arithmetic::FormatFixed(rate.Value, 10, 2), c.Shown);
+    v.AnnualRate = rate.Value;
+    const Arithmetic::Result<Float80> back = Arithmetic::ComputePayment(v);
+    ASSERT_EQ(back.Error, Fault::None);
+    EXPECT_TRUE(Near(back.Value, v.Payment, 0.005_f80));
   }
 }
 
-TEST(DetermineRate, FaultsStoreNothing) {
+TEST(DetermineRate, FaultsGiveNoRate) {
   struct Case {
     const char* Name;
     const char* LoanAmount;
@@ -224,13 +232,10 @@ TEST(DetermineRate, FaultsStoreNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    LoanValues v = TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years);
-    const LoanValues before = v;
-    EXPECT_EQ(Arithmetic::DetermineRate(v), c.Expected);
-    EXPECT_EQ(v.Payment, before.Payment);
-    EXPECT_EQ(v.LoanAmount, before.LoanAmount);
-    EXPECT_EQ(v.AnnualRate, before.AnnualRate);
-    EXPECT_EQ(v.Years, before.Years);
+    const Arithmetic::Result<Float80> rate =
+        Arithmetic::DetermineRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
+    EXPECT_EQ(rate.Error, c.Expected);
+    EXPECT_EQ(rate.Value, 0);
   }
 }
 
@@ -251,10 +256,13 @@ TEST(DetermineRate, NegativeYearsRoundTrip) {
     SCOPED_TRACE(std::string(c.Years) + " " + c.AnnualRate);
     LoanValues v = TypedLoan("1000", "0", c.AnnualRate, c.Years);
     const Float80 used = v.AnnualRate;
-    ASSERT_EQ(Arithmetic::ComputeLoanAmount(v), Fault::None);
+    const Arithmetic::Result<Float80> amount = Arithmetic::ComputeLoanAmount(v);
+    ASSERT_EQ(amount.Error, Fault::None);
+    v.LoanAmount = amount.Value;
     v.AnnualRate = 4242;
-    ASSERT_EQ(Arithmetic::DetermineRate(v), Fault::None);
-    EXPECT_NEAR(static_cast<double>(v.AnnualRate), static_cast<double>(used), 1e-4);
+    const Arithmetic::Result<Float80> rate = Arithmetic::DetermineRate(v);
+    ASSERT_EQ(rate.Error, Fault::None);
+    EXPECT_TRUE(Near(rate.Value, used, 1e-4_f80));
   }
 }
 

@@ -16,14 +16,14 @@
 #include <utility>
 
 #include "arithmetic/Float80.h"
-#include "arithmetic/Float80Bits.h"
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/SoftFloat80Cases.h"
 #include "arithmetic/X87Reference.h"
+#include "support/X87Hardware.h"
 
 namespace {
 
-using Arithmetic::Float80;
+using Hardware = X87Hardware::Value;
 using Arithmetic::Float80Fields;
 using Arithmetic::kFloat80Bias;
 namespace Soft = Arithmetic::Soft;
@@ -172,16 +172,16 @@ std::uint64_t OddOfBits(Rng& rng, int bits) {
 // The figures of a loan: amounts in cents, yearly rates, monthly factors 1 + r / 1200, terms
 // and the ratios and powers met between them.
 Float80Fields LoanSized(Rng& rng) {
-  volatile Float80 v = 0;
+  volatile Hardware v = 0;
   switch (rng.Below(6)) {
-    case 0: v = static_cast<Float80>(rng.Between(1, 1000000000)) / 100; break;
-    case 1: v = static_cast<Float80>(rng.Between(1, 25000)) / 1000; break;
-    case 2: v = 1 + static_cast<Float80>(rng.Between(1, 25000)) / 1200000; break;
-    case 3: v = static_cast<Float80>(rng.Between(1, 480)); break;
-    case 4: v = static_cast<Float80>(rng.Between(1, 480)) / 12; break;
+    case 0: v = static_cast<Hardware>(rng.Between(1, 1000000000)) / 100; break;
+    case 1: v = static_cast<Hardware>(rng.Between(1, 25000)) / 1000; break;
+    case 2: v = 1 + static_cast<Hardware>(rng.Between(1, 25000)) / 1200000; break;
+    case 3: v = static_cast<Hardware>(rng.Between(1, 480)); break;
+    case 4: v = static_cast<Hardware>(rng.Between(1, 480)) / 12; break;
     default: return Normal(rng, kFloat80Bias + rng.Between(-40, 40));
   }
-  Float80Fields f = Arithmetic::SplitFloat80(v);
+  Float80Fields f = X87Hardware::Split(v);
   f.Negative = rng.Below(8) == 0;
   return f;
 }
@@ -525,7 +525,7 @@ TEST(SoftFloat80StoredCases, TenByteLayoutIsTheMemorys) {
   Rng rng(0xB1750000);
   for (int i = 0; i < 10000; ++i) {
     const Float80Fields f = AnyBits(rng);
-    const Float80 x = Arithmetic::JoinFloat80(f);
+    const Hardware x = X87Hardware::Join(f);
     Soft::Float80Bytes memory{};
     std::memcpy(memory.data(), &x, memory.size());
     ASSERT_EQ(Soft::ToBytes(f), memory) << Hex(f);

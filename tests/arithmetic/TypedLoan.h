@@ -1,17 +1,15 @@
 // Loan values as a user types them: each token converted as the field entry converts it and
-// narrowed through Float48, so that the tests start from the very values the dialogue holds.
+// narrowed through Float48, so that the tests start from the very values the dialogue holds;
+// and the comparisons with reference values that the tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "arithmetic/ConvertNumber.h"
 #include "arithmetic/Float48.h"
+#include "arithmetic/Float80Decimal.h"
 #include "arithmetic/LoanValues.h"
 
 namespace TestSupport {
@@ -31,16 +29,47 @@ inline Arithmetic::LoanValues TypedLoan(const char* payment, const char* loanAmo
                                 Typed(years)};
 }
 
+// The four values of a loan as typed, in the order of the screen.
+struct TypedValues {
+  const char* Payment;
+  const char* LoanAmount;
+  const char* AnnualRate;
+  const char* Years;
+};
+
+inline Arithmetic::LoanValues TypedLoan(const TypedValues& typed) {
+  return TypedLoan(typed.Payment, typed.LoanAmount, typed.AnnualRate, typed.Years);
+}
+
+// Decimal("1e-13") is the Float80 nearest to the text, read at run time.
+inline Arithmetic::Float80 Decimal(const std::string& text) {
+  const Arithmetic::Result<Arithmetic::Float80> r = Arithmetic::ParseDecimal(text);
+  EXPECT_TRUE(r) << text;
+  return r.Value;
+}
+
+// Whether |actual - expected| <= bound: Near(7.5000001, 7.5, 1e-6) holds.
+inline ::testing::AssertionResult Near(Arithmetic::Float80 actual, Arithmetic::Float80 expected,
+                                       Arithmetic::Float80 bound) {
+  if (Arithmetic::Abs(Arithmetic::Sub(actual, expected)) <= bound) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " is not within "
+         << Arithmetic::DecimalText(bound, 6) << " of " << Arithmetic::DecimalText(expected, 21);
+}
+
 // Whether actual agrees with expected to `digits` significant digits.
 inline ::testing::AssertionResult SameDigits(Arithmetic::Float80 actual,
                                              Arithmetic::Float80 expected, int digits) {
-  const Arithmetic::Float80 scale = expected == 0 ? 1 : std::fabs(expected);
-  if (std::fabs(actual - expected) <= scale * std::pow(10.0L, -digits)) {
+  const Arithmetic::Float80 scale = expected == 0 ? 1 : Arithmetic::Abs(expected);
+  const Arithmetic::Float80 bound = Arithmetic::Mul(scale, Decimal("1e-" + std::to_string(digits)));
+  if (Arithmetic::Abs(Arithmetic::Sub(actual, expected)) <= bound) {
     return ::testing::AssertionSuccess();
   }
-  char text[128];
-  std::snprintf(text, sizeof text, "%.21Lg is not %.21Lg to %d digits", actual, expected, digits);
-  return ::testing::AssertionFailure() << text;
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " is not "
+         << Arithmetic::DecimalText(expected, 21) << " to " << digits << " digits";
 }
 
 // Whether actual matches every digit written in `expected` (rounded to its last digit):
@@ -48,32 +77,18 @@ inline ::testing::AssertionResult SameDigits(Arithmetic::Float80 actual,
 inline ::testing::AssertionResult MatchesDigits(Arithmetic::Float80 actual,
                                                 const std::string& expected) {
   const std::size_t point = expected.find('.');
-  const int decimals = point == std::string::npos
-                           ? 0
-                           : static_cast<int>(expected.find_first_of("eE") == std::string::npos
-                                                  ? expected.size() - point - 1
-                                                  : expected.find_first_of("eE") - point - 1);
-  int exponent = 0;
-  if (const std::size_t e = expected.find_first_of("eE"); e != std::string::npos) {
-    exponent = std::stoi(expected.substr(e + 1));
+  const std::size_t e = expected.find_first_of("eE");
+  const int decimals =
+      point == std::string::npos
+          ? 0
+          : static_cast<int>((e == std::string::npos ? expected.size() : e) - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::stoi(expected.substr(e + 1));
+  const Arithmetic::Float80 half = Decimal("5e" + std::to_string(exponent - decimals - 1));
+  if (Arithmetic::Abs(Arithmetic::Sub(actual, Decimal(expected))) <= half) {
+    return ::testing::AssertionSuccess();
   }
-  const Arithmetic::Float80 value = std::strtold(expected.c_str(), nullptr);
-  const Arithmetic::Float80 half = 0.5L * std::pow(10.0L, exponent - decimals);
-  if (std::fabs(actual - value) <= half) return ::testing::AssertionSuccess();
-  char text[128];
-  std::snprintf(text, sizeof text, "%.21Lg does not read as %s", actual, expected.c_str());
-  return ::testing::AssertionFailure() << text;
+  return ::testing::AssertionFailure()
+         << Arithmetic::DecimalText(actual, 21) << " does not read as " << expected;
 }
 
 }  // namespace TestSupport
-
-namespace Arithmetic {
-
-// Faults by name in test failures.
-inline void PrintTo(Fault fault, std::ostream* os) {
-  static constexpr const char* kNames[] = {"None", "InvalidOperation", "DivisionByZero",
-                                           "Overflow", "NoRate"};
-  *os << kNames[static_cast<int>(fault)];
-}
-
-}  // namespace Arithmetic

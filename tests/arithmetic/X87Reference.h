@@ -6,13 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "arithmetic/Float80.h"
-#include "arithmetic/Float80Bits.h"
 #include "arithmetic/SoftFloat80.h"
+#include "support/X87Hardware.h"
 
 namespace X87Reference {
 
-using Arithmetic::Float80;
+using Hardware = X87Hardware::Value;
 using Arithmetic::Float80Fields;
 namespace Soft = Arithmetic::Soft;
 
@@ -44,9 +43,9 @@ struct Outcome {
 inline Outcome Binary(Op op, Float80Fields a, Float80Fields b) {
   // Volatile operands and result: nothing can be folded or kept in a register across the
   // reading of the status word.
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  volatile Float80 y = Arithmetic::JoinFloat80(b);
-  volatile Float80 r;
+  volatile Hardware x = X87Hardware::Join(a);
+  volatile Hardware y = X87Hardware::Join(b);
+  volatile Hardware r;
   ClearExceptions();
   switch (op) {
     case Op::Add: r = x + y; break;
@@ -55,15 +54,15 @@ inline Outcome Binary(Op op, Float80Fields a, Float80Fields b) {
     case Op::Div: r = x / y; break;
   }
   const Soft::Exceptions raised = RaisedExceptions();
-  return {Arithmetic::SplitFloat80(r), raised};
+  return {X87Hardware::Split(r), raised};
 }
 
 // Compare(NaN, NaN) gives Unordered, by the comparisons of long double.
 inline Soft::Ordering Compare(Float80Fields a, Float80Fields b) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  volatile Float80 y = Arithmetic::JoinFloat80(b);
-  const Float80 u = x;
-  const Float80 v = y;
+  volatile Hardware x = X87Hardware::Join(a);
+  volatile Hardware y = X87Hardware::Join(b);
+  const Hardware u = x;
+  const Hardware v = y;
   if (u < v) return Soft::Ordering::Less;
   if (u == v) return Soft::Ordering::Equal;
   if (u > v) return Soft::Ordering::Greater;
@@ -72,13 +71,13 @@ inline Soft::Ordering Compare(Float80Fields a, Float80Fields b) {
 
 // RoundToInteger(2.5) gives {2.0, no exceptions}, by frndint.
 inline Outcome RoundToInteger(Float80Fields a) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  Float80 r = x;
+  volatile Hardware x = X87Hardware::Join(a);
+  Hardware r = x;
   ClearExceptions();
   asm volatile("frndint" : "+t"(r));
-  volatile Float80 stored = r;
+  volatile Hardware stored = r;
   const Soft::Exceptions raised = RaisedExceptions();
-  return {Arithmetic::SplitFloat80(stored), raised};
+  return {X87Hardware::Split(stored), raised};
 }
 
 struct IntegerOutcome {
@@ -89,8 +88,8 @@ struct IntegerOutcome {
 
 // ToInt64(2^63) gives {INT64_MIN, invalid operation}, by fistp.
 inline IntegerOutcome ToInt64(Float80Fields a) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
-  const Float80 v = x;
+  volatile Hardware x = X87Hardware::Join(a);
+  const Hardware v = x;
   std::int64_t stored = 0;
   ClearExceptions();
   asm volatile("fistpll %0" : "=m"(stored) : "t"(v) : "st", "memory");
@@ -100,19 +99,19 @@ inline IntegerOutcome ToInt64(Float80Fields a) {
 
 // Scale(1.0, -16445) gives the smallest denormal, by the C library's ldexpl.
 inline Outcome Scale(Float80Fields a, int n) {
-  volatile Float80 x = Arithmetic::JoinFloat80(a);
+  volatile Hardware x = X87Hardware::Join(a);
   volatile int power = n;
   ClearExceptions();
-  volatile Float80 r = std::ldexp(x, power);
+  volatile Hardware r = std::ldexp(x, power);
   const Soft::Exceptions raised = RaisedExceptions();
-  return {Arithmetic::SplitFloat80(r), raised};
+  return {X87Hardware::Split(r), raised};
 }
 
 // FromInt64(-3) gives -3.0, by fild.
 inline Float80Fields FromInt64(std::int64_t n) {
   volatile std::int64_t m = n;
-  volatile Float80 r = static_cast<Float80>(m);
-  return Arithmetic::SplitFloat80(r);
+  volatile Hardware r = static_cast<Hardware>(m);
+  return X87Hardware::Split(r);
 }
 
 }  // namespace X87Reference

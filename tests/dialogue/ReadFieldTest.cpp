@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace Arithmetic::Literals;
 using Arithmetic::Float80;
 
 // A console in the work window's state during field entry: window (7,7)-(74,24), 0x70.
@@ -72,12 +73,12 @@ TEST(ReadNumber, TokensAreSeparatedByBlanksAcrossLines) {
   const Case cases[] = {
       {"one number", "150\r", {{150, 0}}},
       {"blanks around", "   150   \r", {{150, 0}}},
-      {"several on a line", "100 7.5 30\r", {{100, 0}, {7.5L, 0}, {30, 0}}},
+      {"several on a line", "100 7.5 30\r", {{100, 0}, {7.5_f80, 0}, {30, 0}}},
       {"empty and blank lines wait for more", "\r   \r\r  7\r", {{7, 0}}},
       {"a bad token, then the rest of its line", "abc 100\r", {{0, 106}, {100, 0}}},
       {"a bad token at the line end, then a new line", "12abc\r-5\r", {{0, 106}, {-5, 0}}},
       {"high characters belong to the token", "1\xe9 2\r", {{0, 106}, {2, 0}}},
-      {"the reader does not narrow", "1e39\r", {{1e39L, 0}}},
+      {"the reader does not narrow", "1e39\r", {{1e39_f80, 0}}},
   };
   for (const Case& c : cases) {
     const std::vector<Read> reads = ReadNumbers(c.Typed, static_cast<int>(c.Expected.size()));
@@ -95,7 +96,7 @@ TEST(ReadNumber, KeepsTheFirst64CharactersOfAToken) {
   const std::vector<Read> reads = ReadNumbers(first64 + "abcdef 7\r", 2);
   EXPECT_EQ(reads[0].Error, 0);
   EXPECT_EQ(reads[0].Value, ReadNumbers(first64 + "\r", 1)[0].Value);
-  EXPECT_GT(reads[0].Value, 9.9e62L);
+  EXPECT_GT(reads[0].Value, 9.9e62_f80);
   EXPECT_EQ(reads[1].Value, 7);
   EXPECT_EQ(reads[1].Error, 0);
 }
@@ -157,13 +158,13 @@ TEST(ReadField, AcceptsZeroNegativeAndTinyValues) {
     Float80 Value;
   };
   const Case cases[] = {{"-5", -5}, {"0", 0}, {"-0", 0}, {".", 0}, {"1e-39", 0},
-                        {"1.7e38", Arithmetic::ToFloat80(Arithmetic::ToFloat48(1.7e38L))}};
+                        {"1.7e38", Arithmetic::ToFloat80(Arithmetic::ToFloat48(1.7e38_f80))}};
   for (const Case& c : cases) {
     FieldConsole f;
     f.Device.Script.Type(std::string(c.Typed) + "\r");
     const Float80 value = f.Read(13);
     EXPECT_EQ(value, c.Value) << c.Typed;
-    EXPECT_FALSE(std::signbit(value) && value == 0) << c.Typed << " gives -0";
+    EXPECT_FALSE(Arithmetic::SplitFloat80(value).Negative && value == 0) << c.Typed << " gives -0";
     EXPECT_EQ(f.InvalidShows, 0) << c.Typed;
   }
 }

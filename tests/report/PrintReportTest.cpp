@@ -19,6 +19,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Arithmetic::Literals;
 using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::ScratchFolder;
@@ -51,9 +52,9 @@ struct ReportScreen {
 
 Arithmetic::LoanValues AfterF3() {
   Arithmetic::LoanValues v;
-  v.Payment = 699.21L;
+  v.Payment = 699.21_f80;
   v.LoanAmount = 100000;
-  v.AnnualRate = 7.499973L;
+  v.AnnualRate = 7.499973_f80;
   v.Years = 30;
   return v;
 }

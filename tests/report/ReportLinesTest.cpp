@@ -10,7 +10,9 @@
 
 namespace {
 
+using namespace Arithmetic::Literals;
 using Arithmetic::LoanValues;
+using Arithmetic::Negate;
 
 std::string AsSent(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -21,9 +23,9 @@ std::string AsSent(const std::vector<std::string>& lines) {
 // 100000 borrowed at 7.5 % for 30 years, as F1 leaves them.
 LoanValues AfterF1() {
   LoanValues v;
-  v.Payment = 699.214509634L;
+  v.Payment = 699.214509634_f80;
   v.LoanAmount = 100000;
-  v.AnnualRate = 7.5L;
+  v.AnnualRate = 7.5_f80;
   v.Years = 30;
   return v;
 }
@@ -36,9 +38,9 @@ struct FixtureCase {
 
 TEST(ReportLines, MatchFixtures) {
   LoanValues wide;
-  wide.Payment = -12345678901.25L;      // 15 characters
-  wide.LoanAmount = 12345678901234.0L;  // 17 characters
-  wide.AnnualRate = 1e10L;              // 14 characters, marked: " %" follows directly
+  wide.Payment = Negate(12345678901.25_f80);  // 15 characters
+  wide.LoanAmount = 12345678901234.0_f80;     // 17 characters
+  wide.AnnualRate = 1e10_f80;                 // 14 characters, marked: " %" follows directly
   wide.Years = 30;
   const FixtureCase cases[] = {
       {"before-input.txt", LoanValues{}, 0},  // no mark, eight spaces and 0.00 on each line
@@ -57,10 +59,10 @@ TEST(ReportLines, MatchFixtures) {
 // columns 9 to 21, and every line keeps its words at column 24 and its value where it was.
 TEST(ReportLines, MarkFollowsLastDetermined) {
   LoanValues v;
-  v.Payment = 111111.11L;
-  v.LoanAmount = 222222.22L;
-  v.AnnualRate = 333333.33L;
-  v.Years = 444444.44L;
+  v.Payment = 111111.11_f80;
+  v.LoanAmount = 222222.22_f80;
+  v.AnnualRate = 333333.33_f80;
+  v.Years = 444444.44_f80;
   struct ValueLine {
     int Index;            // from 0: lines 18, 20, 22, 24
     const char* Words;    // at column 24

@@ -1,14 +1,14 @@
-// FaultMessage: the line for each calculation that gives no result, run through the
+// FaultLine: the line for each calculation that gives no result, run through the
 // calculation itself so that the fault it meets and the values it was given choose the text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "arithmetic/FaultMessage.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/SolveRate.h"
 #include "arithmetic/TypedLoan.h"
+#include "dialogue/FaultLine.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ using TestSupport::TypedLoan;
 
 constexpr std::size_t kWindowWidth = 68;
 
-Fault Calculate(std::uint8_t mode, LoanValues& v) {
+Fault Calculate(std::uint8_t mode, const LoanValues& v) {
   switch (mode) {
-    case 1: return Arithmetic::ComputePayment(v);
-    case 2: return Arithmetic::ComputeLoanAmount(v);
-    case 3: return Arithmetic::DetermineRate(v);
-    default: return Arithmetic::ComputeYears(v);
+    case 1: return Arithmetic::ComputePayment(v).Error;
+    case 2: return Arithmetic::ComputeLoanAmount(v).Error;
+    case 3: return Arithmetic::DetermineRate(v).Error;
+    default: return Arithmetic::ComputeYears(v).Error;
   }
 }
 
@@ -81,29 +81,29 @@ const MessageCase kMessages[] = {
      "Cannot compute: the payment must exceed the first month's interest"},
 };
 
-class FaultMessages : public ::testing::TestWithParam<MessageCase> {};
+class FaultLines : public ::testing::TestWithParam<MessageCase> {};
 
-TEST_P(FaultMessages, TellTheCauseInOneLine) {
+TEST_P(FaultLines, TellTheCauseInOneLine) {
   const MessageCase& c = GetParam();
-  LoanValues v = TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years);
-  const LoanValues given = v;
-  const Fault fault = Calculate(c.Mode, v);
+  const LoanValues given = TypedLoan(c.Payment, c.LoanAmount, c.AnnualRate, c.Years);
+  const Fault fault = Calculate(c.Mode, given);
   ASSERT_NE(fault, Fault::None);
-  const std::string line = Arithmetic::FaultMessage(c.Mode, given, fault);
+  const std::string line = Dialogue::FaultLine(c.Mode, given, fault);
   EXPECT_EQ(line, c.Expected);
   EXPECT_LE(line.size(), kWindowWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calculations, FaultMessages, ::testing::ValuesIn(kMessages));
+INSTANTIATE_TEST_SUITE_P(Calculations, FaultLines, ::testing::ValuesIn(kMessages));
 
-TEST(FaultMessage, NamesTheKindWhereTheValuesShowNoCause) {
+TEST(FaultLine, NamesTheKindWhereTheValuesShowNoCause) {
   const LoanValues ordinary = TypedLoan("1000", "100000", "7.5", "30");
-  EXPECT_EQ(Arithmetic::FaultMessage(1, ordinary, Fault::DivisionByZero),
+  EXPECT_EQ(Dialogue::FaultLine(1, ordinary, Fault::DivisionByZero),
             "Cannot compute: division by zero");
-  EXPECT_EQ(Arithmetic::FaultMessage(4, ordinary, Fault::InvalidOperation),
+  EXPECT_EQ(Dialogue::FaultLine(4, ordinary, Fault::InvalidOperation),
             "Cannot compute: invalid operation");
-  EXPECT_EQ(Arithmetic::FaultMessage(0, ordinary, Fault::Overflow), "Cannot compute: overflow");
-  EXPECT_EQ(Arithmetic::FaultMessage(3, ordinary, Fault::NoRate), kNoRate);
+  EXPECT_EQ(Dialogue::FaultLine(0, ordinary, Fault::Overflow), "Cannot compute: overflow");
+  EXPECT_EQ(Dialogue::FaultLine(3, ordinary, Fault::NoRate), kNoRate);
+  EXPECT_EQ(Dialogue::FaultLine(2, ordinary, Fault::None), "");
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// TryLn and TryExp on Float80: the faults that bound their domains, tested on the fields, and
+// the correctly rounded values of LnNearest and ExpNearest. The same in every backend, so Ln,
+// Exp and Power give the same bits on every processor.
+#include <cstdint>
+
+#include "arithmetic/Float80.h"
+#include "arithmetic/LnExp.h"
+
+namespace Arithmetic {
+
+namespace {
+
+// 16384 ln 2 (about 11356.52), beyond which e^x leaves the Float80 range and e^-x its normal
+// range, and 32768 ln 2 (about 22713.05), from which on the argument is out of the
+// exponential's reach: ln 2 rounded to Float80, 0xB17217F7D1CF79AC x 2^-64, scaled exactly
+// by 2^14 and 2^15.
+constexpr std::uint64_t kLn2Significand = 0xB17217F7D1CF79AC;
+constexpr Float80Fields kExpOverflowLimit{false, kFloat80Bias + 13, kLn2Significand};
+constexpr Float80Fields kExpInvalidLimit{false, kFloat80Bias + 14, kLn2Significand};
+
+// IsInfinity({true, 0x7FFF, 0x8000000000000000}) is true: -inf.
+bool IsInfinity(Float80Fields f) {
+  return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand == kFloat80IntegerBit;
+}
+
+// IsZero({true, 0, 0}) is true: -0.
+bool IsZero(Float80Fields f) { return f.BiasedExponent == 0 && f.Significand == 0; }
+
+// A finite value the x87 unit accepts: zero, a denormal, or a value with its integer bit set.
+// IsFinite({false, 16383, 0x4000000000000000}) is false: no valid encoding (an unnormal).
+bool IsFinite(Float80Fields f) {
+  if (f.BiasedExponent == kFloat80MaxBiasedExponent) return false;
+  return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
+}
+
+// |a| > |b| for a finite or infinite a and a normal b: such fields order as their magnitudes.
+// MagnitudeAbove({true, 16384, 0x8000000000000000}, {false, 16383, 0xC000000000000000}) is
+// true: |-2| > 1.5.
+bool MagnitudeAbove(Float80Fields a, Float80Fields b) {
+  if (a.BiasedExponent != b.BiasedExponent) return a.BiasedExponent > b.BiasedExponent;
+  return a.Significand > b.Significand;
+}
+
+}  // namespace
+
+// The domain checks test the fields, which LnNearest and ExpNearest take anyway: integer tests
+// on them cost less than comparisons of the values.
+Result<Float80> TryLn(Float80 x) noexcept {
+  const Float80Fields f = SplitFloat80(x);
+  if (IsInfinity(f) && !f.Negative) return {0, Fault::Overflow};
+  if (f.Negative || IsZero(f) || !IsFinite(f)) return {0, Fault::InvalidOperation};  // a NaN too
+  return {JoinFloat80(LnNearest(f))};
+}
+
+Result<Float80> TryExp(Float80 x) noexcept {
+  const Float80Fields f = SplitFloat80(x);
+  if (!IsFinite(f) && !IsInfinity(f)) return {0, Fault::InvalidOperation};  // a NaN
+  if (!MagnitudeAbove(kExpInvalidLimit, f)) return {0, Fault::InvalidOperation};
+  if (MagnitudeAbove(f, kExpOverflowLimit)) return {0, Fault::Overflow};
+  const Float80Fields r = ExpNearest(f);
+  if (r.BiasedExponent == kFloat80MaxBiasedExponent) return {0, Fault::Overflow};
+  return {JoinFloat80(r)};
+}
+
+}  // namespace Arithmetic
