@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using Report::ValueLine;
 using TestSupport::DialogueSession;
 using End = DialogueSession::End;
 
@@ -19,9 +21,9 @@ constexpr const char* kBeginPrompt = "Press Function Key to Begin";
 constexpr const char* kContinuePrompt = "Enter Function Key to Continue";
 
 // The report's bytes for these values, as the printer file should hold them.
-std::string ReportBytes(const Arithmetic::LoanValues& v, std::uint8_t lastDetermined) {
+std::string ReportBytes(const Arithmetic::LoanValues& v, std::optional<ValueLine> marked) {
   std::string bytes;
-  for (const std::string& line : Report::ReportLines(v, lastDetermined)) bytes += line + "\r\n";
+  for (const std::string& line : Report::ReportLines(v, marked)) bytes += line + "\r\n";
   return bytes;
 }
 
@@ -159,7 +161,7 @@ TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
       EXPECT_EQ(s.Device.PromptShows, 1) << name;
       EXPECT_EQ(s.State.Mode, 0) << name;
     }
-    EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, 0) : "") << name;
+    EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, std::nullopt) : "") << name;
   }
 }
 
@@ -208,12 +210,15 @@ TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
   struct Case {
     const char* Name;
     std::function<void(DialogueSession&)> Keys;
+    std::optional<ValueLine> Marked;
   };
   const Case cases[] = {
-      {"title screen", [](DialogueSession& s) { s.Press(TestSupport::kF5); }},
+      {"title screen", [](DialogueSession& s) { s.Press(TestSupport::kF5); }, std::nullopt},
       {"scrolled calculation screen",
-       [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r"); }},
-      {"fault line", [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000 7.5 0\r"); }},
+       [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r"); },
+       ValueLine::Payment},
+      {"fault line", [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000 7.5 0\r"); },
+       std::nullopt},
   };
   for (const Case& c : cases) {
     DialogueSession before;
@@ -223,7 +228,7 @@ TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
     c.Keys(after);
     after.Press(TestSupport::kF10);
     ASSERT_EQ(after.Run(), End::KeysRanOut) << c.Name;
-    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, before.State.LastDetermined))
+    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, c.Marked))
         << c.Name;
     EXPECT_EQ(after.Dump(), before.Dump()) << c.Name;
   }
@@ -246,7 +251,8 @@ TEST(LastDetermined, F10PrintsTheMarkAndClearsIt) {
   s.Press(TestSupport::kF10).Press(TestSupport::kF10);
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.State.LastDetermined, 0);
-  EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, 3) + ReportBytes(s.State.Loan, 0));
+  EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, ValueLine::AnnualRate) +
+                             ReportBytes(s.State.Loan, std::nullopt));
   EXPECT_EQ(s.Device.PromptShows, 4);
   EXPECT_EQ(s.Work(1, 13, 13), "Calculated ->");  // the screen stays as it was
 }
