@@ -138,10 +138,6 @@ PrinterOutput::~PrinterOutput() { Close(); }
 
 void PrinterOutput::SetWakeHook(WakeHook hook) { Wake = std::move(hook); }
 
-std::string PrinterOutput::Problem() const {
-  return LastReason.empty() ? std::string() : DevicePath + ": " + LastReason;
-}
-
 // Opens the path; a terminal line other than the program's own is made raw: every byte
 // passes unaltered (CR LF included), but XON/XOFF flow control stays as the line had it, so
 // a serial printer can still hold the output while it catches up. The modes from before are

@@ -59,8 +59,6 @@ class PrinterOutput {
   bool SharesTerminal() const { return OnOwnTerminal; }
   // "No such file or directory": the system's reason for the last failure, "" before any.
   const std::string& Reason() const { return LastReason; }
-  // "/dev/lp0: No such file or directory": the path and Reason(), "" before any failure.
-  std::string Problem() const;
   const std::string& Path() const { return DevicePath; }
 
   // Gives a terminal line the modes it had before it was made raw; nothing for any other

@@ -18,17 +18,10 @@
 namespace {
 
 using TestSupport::DialogueSession;
+using TestSupport::Drain;
 using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::ScratchFolder;
-
-// Bytes waiting in a pipe, read without waiting.
-std::string Drain(int reader) {
-  std::string got;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
-  return got;
-}
 
 // One fault at the printer's path and the way it goes away again.
 struct Rig {

@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Report::ReportEnd;
+using TestSupport::Drain;
 using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::ScratchFolder;
@@ -65,14 +66,6 @@ TEST(PrintReport, AFailureGivesThePathAndTheReason) {
   EXPECT_EQ(whole.Path, "");
   EXPECT_EQ(whole.Reason, "");
   EXPECT_EQ(ReadWhole(path), ReadFixture("before-input.txt"));
-}
-
-// Bytes waiting in a pipe, read without waiting.
-std::string Drain(int reader) {
-  std::string got;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
-  return got;
 }
 
 // A named pipe of 4096 bytes that already holds so much that lines 1 to 17 of a report fit
