@@ -14,6 +14,9 @@ struct State {
   std::uint8_t LastDetermined = 0;   // quantity of the last completed calculation; 0 after a report
   std::uint8_t FieldRow = 0;         // work-window row (9, 11, 13, 15) of the field being read
   std::uint8_t LastKey = ' ';        // last key code the loop read
+  // Whether "Printer not ready" stands at work (5,7): set when a failed report shows it,
+  // cleared when a whole report blanks it or a new calculation screen clears the window.
+  bool PrinterMessageShown = false;
 };
 
 }  // namespace Dialogue

@@ -121,8 +121,6 @@ ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
   return written;
 }
 
-std::string Reason(const std::string& path, const char* why) { return path + ": " + why; }
-
 }  // namespace
 
 std::string PrinterPath() {
@@ -148,7 +146,7 @@ void PrinterOutput::Open() {
   int err = 0;
   Fd = OpenPath(DevicePath, err);
   if (Fd < 0) {
-    LastProblem = Reason(DevicePath, std::strerror(err));
+    LastReason = std::strerror(err);
     Failed = true;
     return;
   }
@@ -219,13 +217,13 @@ bool PrinterOutput::WriteLine(std::string_view text) {
 
   StoppedByHook = false;
   const auto fail = [this](const char* why) {
-    LastProblem = Reason(DevicePath, why);
+    LastReason = why;
     Failed = true;
     return false;
   };
   if (Fd < 0) {
     Failed = true;
-    return false;  // LastProblem still tells why the device could not be opened
+    return false;  // LastReason still tells why the device could not be opened
   }
 
   using Clock = std::chrono::steady_clock;

@@ -45,21 +45,20 @@ class PrinterOutput {
 
   // Before a report: opens the device again if it is not open, its last write failed, or it
   // is a regular file that is no longer at the path (deleted or replaced). False if it still
-  // cannot be opened (Problem() says why).
+  // cannot be opened (Reason() says why).
   bool Ready();
   // Sends text and CR LF in one write, waiting at most the wait bound (5 s) for the device to
-  // take it. False, with Problem() set, on a failure or a write that takes nothing; false with
+  // take it. False, with Reason() set, on a failure or a write that takes nothing; false with
   // Stopped() when the wake hook said to stop waiting.
   bool WriteLine(std::string_view text);
   // Whether the last WriteLine gave up because the wake hook said stop (the break key), not
-  // because of the device; Problem() is then left as it was.
+  // because of the device; Reason() is then left as it was.
   bool Stopped() const { return StoppedByHook; }
   // Whether the device is the terminal the program runs on: its modes are left alone, and
   // what a report writes there stands on the screen until the screen is painted again.
   bool SharesTerminal() const { return OnOwnTerminal; }
-  // "/dev/lp0: No such file or directory": the path and the system's reason for the last
-  // failure.
-  const std::string& Problem() const { return LastProblem; }
+  // "No such file or directory": the system's reason for the last failure, "" before any.
+  const std::string& Reason() const { return LastReason; }
   const std::string& Path() const { return DevicePath; }
 
   // Gives a terminal line the modes it had before it was made raw; nothing for any other
@@ -77,7 +76,7 @@ class PrinterOutput {
 
   std::string DevicePath;
   std::chrono::milliseconds WaitBound;
-  std::string LastProblem;
+  std::string LastReason;
   WakeHook Wake;
   int Fd = -1;
   bool Failed = false;

@@ -12,48 +12,29 @@ namespace {
 using TestSupport::DialogueSession;
 using End = DialogueSession::End;
 
-// Runs F1 with 100000, 7.5 and 30 typed one per line, up to the wait for the next key.
-void RunPaymentExample(DialogueSession& s) {
-  s.Press(TestSupport::kF1).Type("100000\r7.5\r30\r");
-  ASSERT_EQ(s.Run(), End::KeysRanOut);
-}
-
-TEST(CalculationScreen, PaymentExampleTextsPositionsAndAttributes) {
-  DialogueSession s;
-  RunPaymentExample(s);
-  EXPECT_EQ(s.Work(1, 1, 50), "Determine -> Monthly Payment (escrow not included)");
-  EXPECT_EQ(s.WorkAttribute(1, 1, 68), 0x07);
+// The finished screen of each calculation with its example values: heading, labels, the
+// echoed given values, "Calculated ->" and the result, the continue prompt, and every cell's
+// attribute, against the golden screens under tests/dialogue/golden/.
+TEST(CalculationScreen, EachExampleGivesItsGoldenScreen) {
   const struct {
-    int Row;
-    const char* Label;
-  } labels[] = {{9, "Payment per month:"}, {11, "Loan amount:"},
-                {13, "Interest rate per year:"}, {15, "Number of years:"}};
-  for (const auto& l : labels) {
-    const std::string label = l.Label;
-    EXPECT_EQ(s.Work(15, l.Row, 29), label + std::string(29 - label.size(), ' '));
-    EXPECT_EQ(s.WorkAttribute(15, l.Row, 29), 0x07);
+    Console::Key Key;
+    const char* Typed;
+    const char* Golden;
+    std::uint8_t Determined;
+  } cases[] = {
+      {TestSupport::kF1, "100000\r7.5\r30\r", "payment.ref", 1},
+      {TestSupport::kF2, "699.21\r7.5\r30\r", "loan-amount.ref", 2},
+      {TestSupport::kF3, "699.21\r100000\r30\r", "rate.ref", 3},
+      {TestSupport::kF4, "699.21\r100000\r7.5\r", "years.ref", 4},
+  };
+  for (const auto& c : cases) {
+    DialogueSession s;
+    s.Press(c.Key).Type(c.Typed);
+    ASSERT_EQ(s.Run(), End::KeysRanOut) << c.Golden;
+    if (TestSupport::UpdatingGoldens()) TestSupport::WriteGolden(c.Golden, s.Dump());
+    EXPECT_EQ(s.Dump(), TestSupport::ReadGolden(c.Golden)) << c.Golden;
+    EXPECT_EQ(s.State.LastDetermined, c.Determined) << c.Golden;
   }
-  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
-  EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
-  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
-  EXPECT_EQ(s.Work(1, 9, 13), "Calculated ->");
-  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
-  EXPECT_EQ(s.WorkAttribute(44, 11, 13), 0x70);  // "$", the number and the rest of the box
-  EXPECT_EQ(s.WorkAttribute(45, 13, 12), 0x70);
-  EXPECT_EQ(s.WorkAttribute(45, 15, 17), 0x70);  // the suffix runs past the box
-  EXPECT_EQ(s.WorkAttribute(1, 9, 13), 0x70);
-  EXPECT_EQ(s.WorkAttribute(44, 9, 13), 0x70);
-  EXPECT_EQ(s.WorkAttribute(14, 9, 30), 0x07);  // between "Calculated ->" and the "$"
-  EXPECT_EQ(s.Work(5, 5, 30), "Enter Function Key to Continue");
-  EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07);
-  EXPECT_EQ(s.State.LastDetermined, 1);
-}
-
-TEST(CalculationScreen, PaymentExampleGoldenScreen) {
-  DialogueSession s;
-  RunPaymentExample(s);
-  if (TestSupport::UpdatingGoldens()) TestSupport::WriteGolden("payment.ref", s.Dump());
-  EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("payment.ref"));
 }
 
 // The given values are always read in the order payment, loan amount, rate, years.
@@ -118,32 +99,27 @@ TEST(CalculationScreen, ALongValuePushesItsSuffixRight) {
 
 // What one line leaves unread feeds the next fields, even the first field of the next
 // calculation, without new typing.
+// The F4 screen that ends it is the golden one of the years example.
 TEST(CalculationScreen, ALineFeedsLaterFieldsAndTheNextCalculation) {
   DialogueSession s;
   s.Press(TestSupport::kF1).Type("100000 7.5 30 699.21\r");
   s.Press(TestSupport::kF4).Type("100000 7.5\r");
   ASSERT_EQ(s.Run(), End::KeysRanOut);
-  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
-  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
-  EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
-  EXPECT_EQ(s.Work(1, 15, 13), "Calculated ->");
-  EXPECT_EQ(s.Work(45, 15, 17), "     30.00  years");
+  EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("years.ref"));
   EXPECT_EQ(s.State.LastDetermined, 4);
   EXPECT_EQ(s.Device.PromptShows, 2);
 }
 
 // Keys of the key loop pressed while a field waits do not leave it: function keys are
 // ignored, Esc erases what was typed, and the loop sees a key only once the calculation is
-// done.
+// done, which leaves the golden screen of the payment example.
 TEST(CalculationScreen, LoopKeysInAFieldDoNotLeaveIt) {
   DialogueSession s;
   s.Press(TestSupport::kF1).Press(TestSupport::kF10).Type("99\x1b").Press(TestSupport::kF2);
   s.Type("100000 7.5 30\r");
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.Printed(), "");
-  EXPECT_EQ(s.Work(1, 1, 50), "Determine -> Monthly Payment (escrow not included)");
-  EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
-  EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
+  EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("payment.ref"));
   EXPECT_EQ(s.State.LastDetermined, 1);
   EXPECT_EQ(s.Device.PromptShows, 1);
 }

@@ -29,9 +29,16 @@ bool JustAfterPrompt(const Console::Screen& screen) {
 
 }  // namespace
 
+void WatchedConsole::Then(std::function<void()> step) {
+  Steps.emplace_back(Taken + Script.KeysLeft(), std::move(step));
+}
+
 bool WatchedConsole::WaitKey(Console::Key& key) {
+  while (NextStep < Steps.size() && Steps[NextStep].first == Taken) Steps[NextStep++].second();
   if (Script.KeysLeft() == 0 && !Script.BreakPressed() && MoreKeys && MoreKeys(key)) return true;
-  return Script.WaitKey(key);
+  const bool got = Script.WaitKey(key);
+  if (got) ++Taken;
+  return got;
 }
 
 bool WatchedConsole::Show(const Console::Screen& screen) {

@@ -1,12 +1,16 @@
 // DialogueSession: one run of the dialogue on a scripted console, for the dialogue's tests.
-// Keys are queued first; Run then plays them until Esc ends the program, the keys run out or
-// the break key is acted on, and the screen, the state and the printed bytes are read after.
+// Keys are queued first, with steps between them if need be; Run then plays them until Esc
+// ends the program, the keys run out or the break key is acted on, and the screen, the state
+// and the printed bytes are read after (or by the steps, on the way).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/ScriptedConsole.h"
@@ -24,7 +28,8 @@ using Console::kF5;
 using Console::kF10;
 
 // A Device over a ScriptedConsole that lets a test watch every screen shown, make one Show
-// fail, and supply keys of its own once the script is used up.
+// fail, run steps of its own between the scripted keys, and supply keys of its own once the
+// script is used up.
 class WatchedConsole final : public Console::Device {
  public:
   Console::ScriptedConsole Script;
@@ -35,11 +40,22 @@ class WatchedConsole final : public Console::Device {
   // Asked for one key when the script is used up; returns false to end the script.
   std::function<bool(Console::Key&)> MoreKeys;
 
+  // Queues step after the keys scripted so far: it runs when the dialogue asks for the first
+  // key scripted after this call, that is once everything before has been handled and shown
+  // (or, with no key after it, when the dialogue asks for one more).
+  void Then(std::function<void()> step);
+  std::size_t StepsRun() const { return NextStep; }
+
   bool WaitKey(Console::Key& key) override;
   bool KeyReady() override { return Script.KeyReady(); }
   bool BreakPressed() override { return Script.BreakPressed(); }
   void DiscardKeys() override { Script.DiscardKeys(); }
   bool Show(const Console::Screen& screen) override;
+
+ private:
+  std::size_t Taken = 0;  // scripted keys handed to the dialogue
+  std::size_t NextStep = 0;
+  std::vector<std::pair<std::size_t, std::function<void()>>> Steps;  // (keys before it, step)
 };
 
 class DialogueSession {
@@ -54,6 +70,11 @@ class DialogueSession {
 
   DialogueSession& Type(std::string_view bytes) { Device.Script.Type(bytes); return *this; }
   DialogueSession& Press(Console::Key key) { Device.Script.Press(key); return *this; }
+  // A step between the keys queued so far and those queued next (see WatchedConsole::Then).
+  DialogueSession& Then(std::function<void()> step) {
+    Device.Then(std::move(step));
+    return *this;
+  }
 
   // Plays the queued keys through Dialogue::Run; ExitCode is Run's result after Closed.
   End Run();

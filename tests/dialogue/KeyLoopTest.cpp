@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogue/DialogueSession.h"
-#include "support/ScreenDump.h"
 #include "report/PrintReport.h"
 
 namespace {
 
+using Report::ValueLine;
 using TestSupport::DialogueSession;
 using End = DialogueSession::End;
 
@@ -19,74 +20,30 @@ constexpr const char* kBeginPrompt = "Press Function Key to Begin";
 constexpr const char* kContinuePrompt = "Enter Function Key to Continue";
 
 // The report's bytes for these values, as the printer file should hold them.
-std::string ReportBytes(const Arithmetic::LoanValues& v, std::uint8_t lastDetermined) {
+std::string ReportBytes(const Arithmetic::LoanValues& v, std::optional<ValueLine> marked) {
   std::string bytes;
-  for (const std::string& line : Report::ReportLines(v, lastDetermined)) bytes += line + "\r\n";
+  for (const std::string& line : Report::ReportLines(v, marked)) bytes += line + "\r\n";
   return bytes;
 }
 
+// A screen against its golden file under tests/dialogue/golden/ (written afresh when the
+// goldens are being updated).
+void ExpectGolden(const DialogueSession& s, const char* name) {
+  if (TestSupport::UpdatingGoldens()) TestSupport::WriteGolden(name, s.Dump());
+  EXPECT_EQ(s.Dump(), TestSupport::ReadGolden(name)) << name;
+}
+
+// The banner and the key hints on light grey, the black panel (3,6)-(78,24), the begin
+// prompt at work (1,1), and the work window (7,7)-(74,24) in force in 0x07.
 TEST(TitleScreen, BannerHintsPanelAndPrompt) {
   DialogueSession s;
   ASSERT_EQ(s.Run(), End::KeysRanOut);
-  const Console::Screen& g = s.Console.Grid;
-
-  const char* banner[] = {
-      "**************************-------------------------***************************",
-      "** F1  Monthly Payment **| The Hearthledgerplanner |**************************",
-      "** F2  Loan Amount     **|           by            |**************************",
-      "** F3  Interest Rate   **|   Wendalquistmorrowby   |**************************",
-      "** F4  Years of Loan   ***-------------------------***************************",
-  };
-  for (int row = 1; row <= 5; ++row) {
-    EXPECT_EQ(s.Screen(1, row, 80), std::string(" ") + banner[row - 1] + " ") << "row " << row;
-    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 80), 0x70) << "row " << row;
-  }
-  EXPECT_EQ(s.Screen(27, 3, 1), "|");
-  EXPECT_EQ(s.Screen(53, 3, 1), "|");
-
-  EXPECT_EQ(s.Screen(25, 25, 11), "Esc to quit");
-  EXPECT_EQ(s.Screen(45, 25, 12), "F10 to print");
-  EXPECT_EQ(TestSupport::UniformAttribute(g, 1, 25, 80), 0x70);
-
-  // The black panel (3,6)-(78,24) inside a light-grey frame.
-  for (int row = 6; row <= 24; ++row) {
-    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 2), 0x70) << "row " << row;
-    EXPECT_EQ(TestSupport::UniformAttribute(g, 3, row, 76), 0x07) << "row " << row;
-    EXPECT_EQ(TestSupport::UniformAttribute(g, 79, row, 2), 0x70) << "row " << row;
-  }
-  EXPECT_EQ(s.Work(1, 1, 27), kBeginPrompt);
-  EXPECT_EQ(s.Screen(7, 7, 27), kBeginPrompt);
-  EXPECT_EQ(s.Work(28, 1, 41), std::string(41, ' '));
-
-  const Console::Window& w = g.Win;
-  EXPECT_EQ((std::vector<int>{w.Left, w.Top, w.Right, w.Bottom}), (std::vector<int>{7, 7, 74, 24}));
-  EXPECT_EQ(g.TextAttribute, 0x07);
+  ExpectGolden(s, "title.ref");
   EXPECT_EQ(s.Device.PromptShows, 0);
 }
 
-// The closing screen alone on a black screen, the cursor at (1,24).
-void ExpectClosingScreen(const DialogueSession& s) {
-  struct Placed {
-    int Column, Row;
-    std::string Text;
-  };
-  const Placed lines[] = {
-      {15, 8, "Thanks for using my program, I hope it was useful."},
-      {11, 10, "Contributions and Suggestions are very welcome.  Send to:"},
-      {29, 15, "Wendalquistmorrowby"},
-      {27, 17, "123 Ledger Lane"},
-      {27, 19, "Hearthton, XX 00000"},
-  };
-  std::vector<std::string> expected(25, std::string(80, ' '));
-  for (const Placed& p : lines) expected[p.Row - 1].replace(p.Column - 1, p.Text.size(), p.Text);
-  const Console::Screen& g = s.Console.Grid;
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(s.Screen(1, row, 80), expected[row - 1]) << "row " << row;
-    EXPECT_EQ(TestSupport::UniformAttribute(g, 1, row, 80), 0x07) << "row " << row;
-  }
-  EXPECT_EQ(g.Column, 1);
-  EXPECT_EQ(g.Row, 24);
-}
+// The closing screen alone on a black screen in 0x07, the cursor at (1,24).
+void ExpectClosingScreen(const DialogueSession& s) { ExpectGolden(s, "closing.ref"); }
 
 TEST(ClosingScreen, EscOnTheTitleScreenEndsAtOnceWithoutAPrompt) {
   DialogueSession s;
@@ -159,7 +116,7 @@ TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
       EXPECT_EQ(s.Device.PromptShows, 1) << name;
       EXPECT_EQ(s.State.Mode, 0) << name;
     }
-    EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, 0) : "") << name;
+    EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, std::nullopt) : "") << name;
   }
 }
 
@@ -202,18 +159,21 @@ TEST(KeyLoop, F1AgainStartsAFreshScreen) {
   EXPECT_EQ(s.State.LastDetermined, 1);  // starting a calculation does not change it
 }
 
-// A report that goes out whole changes nothing on the screen, whatever stands where a printer
-// message would go: here the empty lines have scrolled the payment label up to work row 7.
+// A report that goes out whole changes nothing on the screen, whatever stands on it: the
+// title screen, a finished calculation screen (typed with empty lines), a fault line.
 TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
   struct Case {
     const char* Name;
     std::function<void(DialogueSession&)> Keys;
+    std::optional<ValueLine> Marked;
   };
   const Case cases[] = {
-      {"title screen", [](DialogueSession& s) { s.Press(TestSupport::kF5); }},
-      {"scrolled calculation screen",
-       [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r"); }},
-      {"fault line", [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000 7.5 0\r"); }},
+      {"title screen", [](DialogueSession& s) { s.Press(TestSupport::kF5); }, std::nullopt},
+      {"calculation screen after empty lines",
+       [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000\r7.5\r\r\r\r\r30\r"); },
+       ValueLine::Payment},
+      {"fault line", [](DialogueSession& s) { s.Press(TestSupport::kF1).Type("100000 7.5 0\r"); },
+       std::nullopt},
   };
   for (const Case& c : cases) {
     DialogueSession before;
@@ -223,7 +183,7 @@ TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
     c.Keys(after);
     after.Press(TestSupport::kF10);
     ASSERT_EQ(after.Run(), End::KeysRanOut) << c.Name;
-    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, before.State.LastDetermined))
+    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, c.Marked))
         << c.Name;
     EXPECT_EQ(after.Dump(), before.Dump()) << c.Name;
   }
@@ -246,22 +206,22 @@ TEST(LastDetermined, F10PrintsTheMarkAndClearsIt) {
   s.Press(TestSupport::kF10).Press(TestSupport::kF10);
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.State.LastDetermined, 0);
-  EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, 3) + ReportBytes(s.State.Loan, 0));
+  EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, ValueLine::AnnualRate) +
+                             ReportBytes(s.State.Loan, std::nullopt));
   EXPECT_EQ(s.Device.PromptShows, 4);
   EXPECT_EQ(s.Work(1, 13, 13), "Calculated ->");  // the screen stays as it was
 }
 
-// A printer that cannot be opened: the report tells the user, the mark stays for the next
-// attempt, and no error is left for the field entry.
+// A printer that cannot be opened: the report tells the user at work (5,7) on the finished
+// payment screen, the mark stays for the next attempt, and no error is left for the field
+// entry.
 TEST(LastDetermined, APrinterFailureKeepsTheMark) {
   DialogueSession s("/nonexistent-directory/lp0");
   s.Press(TestSupport::kF1).Type("100000 7.5 30\r").Press(TestSupport::kF10);
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.State.LastDetermined, 1);
   EXPECT_EQ(s.Console.PendingIoError, 0);
-  EXPECT_EQ(s.Work(5, 7, 19), "Printer not ready: ");
-  EXPECT_EQ(s.Work(5, 5, 30), kContinuePrompt);
-  EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07);
+  ExpectGolden(s, "printer-not-ready.ref");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(PrinterOutput, PartialWritesContinueWithTheRest) {
       char buffer[8192];
       for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
     });
-    EXPECT_TRUE(printer.WriteLine(line)) << printer.Problem();
+    EXPECT_TRUE(printer.WriteLine(line)) << printer.Reason();
   }  // closing the writer ends the reader's loop even if the write failed
   drain.join();
   ::close(reader);
@@ -117,7 +117,7 @@ TEST(PrinterOutput, DeviceThatTakesNothingFailsAfterTheBound) {
     }
   }
   EXPECT_TRUE(failed);
-  EXPECT_EQ(printer.Problem(), path + ": the printer does not take data");
+  EXPECT_EQ(printer.Reason(), "the printer does not take data");
   ::close(reader);
 }
 
@@ -136,7 +136,7 @@ TEST(PrinterOutput, ReaderGoneGivesBrokenPipeAndLeavesSigpipeAlone) {
   sigset_t maskBefore;
   ::pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
   EXPECT_FALSE(printer.WriteLine("lost"));
-  EXPECT_EQ(printer.Problem(), path + ": Broken pipe");
+  EXPECT_EQ(printer.Reason(), "Broken pipe");
 
   sigset_t maskAfter;
   ::pthread_sigmask(SIG_SETMASK, nullptr, &maskAfter);
@@ -173,7 +173,7 @@ TEST(PrinterOutput, TerminalDeviceIsMadeRaw) {
   const std::string slave = ::ptsname(master);
 
   Report::PrinterOutput printer(slave);
-  ASSERT_TRUE(printer.Ready()) << printer.Problem();
+  ASSERT_TRUE(printer.Ready()) << printer.Reason();
   EXPECT_EQ(ReadMaster(master, 1, 100ms), "");
 
   const int probe = ::open(slave.c_str(), O_RDONLY | O_NOCTTY);
@@ -205,7 +205,7 @@ TEST(PrinterOutput, NothingIsMadeInDev) {
     {
       Report::PrinterOutput printer(path);
       EXPECT_FALSE(printer.Ready()) << path;
-      EXPECT_EQ(printer.Problem(), path + ": No such file or directory");
+      EXPECT_EQ(printer.Reason(), "No such file or directory");
       EXPECT_FALSE(Exists(device)) << path;
     }
     ::unlink(device.c_str());  // in case a run made one after all
@@ -237,7 +237,7 @@ TEST(PrinterOutput, ReportFileNoLongerAtItsPathIsOpenedAnew) {
     ASSERT_TRUE(printer.Ready()) << c.Name;
     EXPECT_TRUE(printer.WriteLine("one"));
     c.Change(path, dir / "other.txt");
-    EXPECT_TRUE(printer.Ready()) << c.Name << ": " << printer.Problem();
+    EXPECT_TRUE(printer.Ready()) << c.Name << ": " << printer.Reason();
     EXPECT_TRUE(printer.WriteLine("two"));
     EXPECT_EQ(ReadWhole(path), c.Expected) << c.Name;
   }
@@ -270,7 +270,7 @@ TEST(PrinterOutput, SerialLineKeepsFlowControlAndGetsItsModesBack) {
     };
     {
       Report::PrinterOutput printer(slave);
-      ASSERT_TRUE(printer.Ready()) << printer.Problem();
+      ASSERT_TRUE(printer.Ready()) << printer.Reason();
       EXPECT_FALSE(printer.SharesTerminal());
       const termios raw = modesNow();
       EXPECT_EQ(raw.c_oflag & OPOST, 0u) << flow;
@@ -323,7 +323,7 @@ TEST(PrinterOutput, WakeHookIsServicedDuringTheWaitAndCanStopIt) {
     EXPECT_FALSE(printer.WriteLine("held"));
     EXPECT_EQ(serviced, 1);
     EXPECT_EQ(printer.Stopped(), !goOn);
-    EXPECT_EQ(printer.Problem(), goOn ? path + ": the printer does not take data" : "");
+    EXPECT_EQ(printer.Reason(), goOn ? "the printer does not take data" : "");
     ::close(wake[0]);
     ::close(wake[1]);
   }

@@ -1,6 +1,9 @@
-// Helpers shared by the report tests: the expected report bytes kept in fixtures/, and a
-// scratch folder that is removed again when the test ends.
+// Helpers shared by the report and printer tests: the expected report bytes kept in
+// fixtures/, a scratch folder that is removed again when the test ends, and the bytes waiting
+// in a pipe.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +30,15 @@ inline std::string ReadFixture(std::string_view name) {
 inline std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes waiting in a pipe whose read end is non-blocking, read without waiting: "" when
+// none are there.
+inline std::string Drain(int reader) {
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+  return got;
 }
 
 // A fresh, empty folder under the system's temporary folder, named stem and six random

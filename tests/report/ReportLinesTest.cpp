@@ -1,5 +1,6 @@
 // The report's lines, byte for byte against the fixtures, and the columns of the mark and of
 // the four values.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 using namespace Arithmetic::Literals;
 using Arithmetic::LoanValues;
 using Arithmetic::Negate;
+using Report::ValueLine;
 
 std::string AsSent(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -33,7 +35,7 @@ LoanValues AfterF1() {
 struct FixtureCase {
   const char* Fixture;
   LoanValues Values;
-  std::uint8_t LastDetermined;
+  std::optional<ValueLine> Marked;
 };
 
 TEST(ReportLines, MatchFixtures) {
@@ -43,45 +45,48 @@ TEST(ReportLines, MatchFixtures) {
   wide.AnnualRate = 1e10_f80;                 // 14 characters, marked: " %" follows directly
   wide.Years = 30;
   const FixtureCase cases[] = {
-      {"before-input.txt", LoanValues{}, 0},  // no mark, eight spaces and 0.00 on each line
-      {"after-f1.txt", AfterF1(), 1},         // line 18 marked, "$" still in column 51
-      {"wide-values.txt", wide, 3},           // wider values pushed, never cut
+      {"before-input.txt", LoanValues{}, std::nullopt},  // no mark, 8 spaces and 0.00 each
+      {"after-f1.txt", AfterF1(), ValueLine::Payment},   // line 18 marked, "$" in column 51
+      {"wide-values.txt", wide, ValueLine::AnnualRate},  // wider values pushed, never cut
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.Fixture);
-    const std::vector<std::string> lines = Report::ReportLines(c.Values, c.LastDetermined);
+    const std::vector<std::string> lines = Report::ReportLines(c.Values, c.Marked);
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(AsSent(lines), TestSupport::ReadFixture(c.Fixture));
   }
 }
 
-// Whatever LastDetermined says, only that quantity's line carries "Calculated ->", in
-// columns 9 to 21, and every line keeps its words at column 24 and its value where it was.
-TEST(ReportLines, MarkFollowsLastDetermined) {
+// Only the marked line carries "Calculated ->", in columns 9 to 21, and every line keeps its
+// words at column 24 and its value where it was, marked or not.
+TEST(ReportLines, MarkFollowsTheMarkedLine) {
   LoanValues v;
   v.Payment = 111111.11_f80;
   v.LoanAmount = 222222.22_f80;
   v.AnnualRate = 333333.33_f80;
   v.Years = 444444.44_f80;
-  struct ValueLine {
+  struct Placed {
+    ValueLine Line;
     int Index;            // from 0: lines 18, 20, 22, 24
     const char* Words;    // at column 24
     int ValueColumn;      // first column of the 12 the value fills
     const char* Value;
   };
-  const ValueLine valueLines[] = {
-      {17, "Monthly payment:", 52, "   111111.11"},
-      {19, "Loan amount:", 52, "   222222.22"},
-      {21, "Interest rate per year:", 52, "   333333.33"},
-      {23, "Number of years:", 51, "   444444.44"},  // one column further left
+  const Placed valueLines[] = {
+      {ValueLine::Payment, 17, "Monthly payment:", 52, "   111111.11"},
+      {ValueLine::LoanAmount, 19, "Loan amount:", 52, "   222222.22"},
+      {ValueLine::AnnualRate, 21, "Interest rate per year:", 52, "   333333.33"},
+      {ValueLine::Years, 23, "Number of years:", 51, "   444444.44"},  // one column left
   };
-  for (std::uint8_t last : {0, 1, 2, 3, 4, 5}) {
-    SCOPED_TRACE(static_cast<int>(last));
-    const std::vector<std::string> lines = Report::ReportLines(v, last);
-    for (int q = 0; q < 4; ++q) {
-      const ValueLine& vl = valueLines[q];
+  const std::optional<ValueLine> marks[] = {std::nullopt, ValueLine::Payment,
+                                            ValueLine::LoanAmount, ValueLine::AnnualRate,
+                                            ValueLine::Years};
+  for (const std::optional<ValueLine> mark : marks) {
+    SCOPED_TRACE(mark ? static_cast<int>(*mark) : -1);
+    const std::vector<std::string> lines = Report::ReportLines(v, mark);
+    for (const Placed& vl : valueLines) {
       const std::string& line = lines[vl.Index];
-      const bool marked = last == q + 1;
+      const bool marked = mark == vl.Line;
       EXPECT_EQ(line.substr(0, 23),
                 marked ? std::string(8, ' ') + "Calculated ->  " : std::string(23, ' '));
       EXPECT_EQ(line.substr(23, std::string(vl.Words).size()), vl.Words);
@@ -89,7 +94,7 @@ TEST(ReportLines, MarkFollowsLastDetermined) {
     }
     EXPECT_EQ(lines[17][50], '$');
     EXPECT_EQ(lines[19][50], '$');
-    EXPECT_EQ(lines[21].substr(63), last == 3 ? " %" : "%");
+    EXPECT_EQ(lines[21].substr(63), mark == ValueLine::AnnualRate ? " %" : "%");
     EXPECT_EQ(lines[23].size(), 62u);  // no years suffix
   }
 }
