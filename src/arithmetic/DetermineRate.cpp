@@ -34,27 +34,27 @@ constexpr int kWalkSteps = 140;          // 0.01 x 2^140 is beyond the 2^127 a b
 // A residual evaluated where the arithmetic allows: a fault where it does not.
 using Sample = Result<Float80>;
 
-Sample SampleAt(const LoanValues& v, Float80 p) {
-  return Guarded([&] { return RateResidualAt(v, p); });
+Sample SampleAt(const RateTerms& t, Float80 p) {
+  return Guarded([&] { return RateResidualAt(t, p); });
 }
 
 // How far the residual r at p moves when the narrowed base p + 1 moves up by one unit in its
 // 40th bit. Throws FaultError.
-Float80 ResidualStep(const LoanValues& v, Float80 p, Float80 r) {
+Float80 ResidualStep(const RateTerms& t, Float80 p, Float80 r) {
   const Float80 x = ToFloat80(ToFloat48(Add(p, kOne)));
   const Float80 up = Add(x, Scale(kOne, BinaryExponent(x) - 39));
-  return Abs(Sub(RateResidual(v, up, p), r));
+  return Abs(Sub(RateResidual(t, up, p), r));
 }
 
 // Whether the iteration's final monthly rate p leaves a residual close to 0 (above).
 // A fault on the way is no closeness.
-bool CloseToRoot(const LoanValues& v, Float80 p) {
+bool CloseToRoot(const LoanValues& v, const RateTerms& t, Float80 p) {
   const Result<bool> close = Guarded([&] {
     const Float80 ratio = Abs(Div(v.LoanAmount, v.Payment));
-    const Float80 r = RateResidualAt(v, p);
+    const Float80 r = RateResidualAt(t, p);
     const Float80 size = Abs(r);
     if (size > Mul(kRelativeBound, ratio)) return false;
-    return Mul(size, Abs(v.Payment)) <= Mul(kPaymentBound, ratio) || size <= ResidualStep(v, p, r);
+    return Mul(size, Abs(v.Payment)) <= Mul(kPaymentBound, ratio) || size <= ResidualStep(t, p, r);
   });
   return close && close.Value;
 }
@@ -78,12 +78,12 @@ Float80 WalkPoint(bool upward, int k) {
 // Walks from 0 (residual r0, not 0) along one side until the residual changes sign. A fault
 // ends the walk: with acceptFault the fault point closes the bracket (where the root is known
 // to lie on this side, a fault only comes beyond it), without it the walk finds nothing.
-bool Walk(const LoanValues& v, Float80 r0, bool upward, bool acceptFault, Bracket& out) {
+bool Walk(const RateTerms& t, Float80 r0, bool upward, bool acceptFault, Bracket& out) {
   const int sign = SignOf(r0);
   Float80 near = 0;
   for (int k = 1; k <= kWalkSteps; ++k) {
     const Float80 p = WalkPoint(upward, k);
-    const Sample s = SampleAt(v, p);
+    const Sample s = SampleAt(t, p);
     if (!s && !acceptFault) return false;
     if (!s || SignOf(s.Value) != sign) {
       out = Bracket{near, p, sign};
@@ -98,13 +98,13 @@ bool Walk(const LoanValues& v, Float80 r0, bool upward, bool acceptFault, Bracke
 // faulting midpoint counting as the far side. Gives the end with the smaller residual, or
 // raises Overflow where the residual changes from finite to a fault rather than across 0: the
 // root lies where the powers leave the range of the arithmetic. Throws FaultError.
-Float80 Bisect(const LoanValues& v, Bracket b) {
-  Float80 nearResidual = SampleAt(v, b.Near).Value;
-  Sample far = SampleAt(v, b.Far);
+Float80 Bisect(const RateTerms& t, Bracket b) {
+  Float80 nearResidual = SampleAt(t, b.Near).Value;
+  Sample far = SampleAt(t, b.Far);
   for (;;) {
     const Float80 mid = Add(b.Near, Div(Sub(b.Far, b.Near), 2));
     if (mid == b.Near || mid == b.Far) break;
-    const Sample s = SampleAt(v, mid);
+    const Sample s = SampleAt(t, mid);
     if (s && s.Value == 0) return mid;
     if (s && SignOf(s.Value) == b.Sign) {
       b.Near = mid;
@@ -121,21 +121,21 @@ Float80 Bisect(const LoanValues& v, Bracket b) {
 // The root of the residual on the monthly rate, by the walk and bisection above; NoRate where
 // there is none. With no months there is no residual to search: the iteration has already
 // met the division by zero that says so, and its fault is raised again. Throws FaultError.
-Float80 SearchRate(const LoanValues& v, Fault newton) {
+Float80 SearchRate(const LoanValues& v, const RateTerms& t, Fault newton) {
   const Float80 n = ToFloat80(NarrowedMonths(v));
   if (n == 0) Raise(newton != Fault::None ? newton : Fault::NoRate);
   const Float80 ratio = Div(v.LoanAmount, v.Payment);
   if (n > 0 && ratio <= 0) Raise(Fault::NoRate);
-  const Float80 r0 = RateResidualAt(v, 0);
+  const Float80 r0 = RateResidualAt(t, 0);
   if (r0 == 0) return 0;
   Bracket b;
   if (n > 0) {
     // The residual falls with the rate: the root lies above 0 exactly when r0 > 0.
-    if (!Walk(v, r0, r0 > 0, true, b)) Raise(Fault::NoRate);
-  } else if (!Walk(v, r0, true, false, b) && !Walk(v, r0, false, false, b)) {
+    if (!Walk(t, r0, r0 > 0, true, b)) Raise(Fault::NoRate);
+  } else if (!Walk(t, r0, true, false, b) && !Walk(t, r0, false, false, b)) {
     Raise(Fault::NoRate);
   }
-  return Bisect(v, b);
+  return Bisect(t, b);
 }
 
 }  // namespace
@@ -143,12 +143,13 @@ Float80 SearchRate(const LoanValues& v, Fault newton) {
 RateDetermination DetermineRateInDetail(const LoanValues& v) noexcept {
   RateDetermination d;
   d.Iteration = SolveRate(v, kMaxPasses);
-  if (d.Iteration && CloseToRoot(v, d.Iteration.FinalIterate)) {
+  const RateTerms t = RateTermsOf(v);
+  if (d.Iteration && CloseToRoot(v, t, d.Iteration.FinalIterate)) {
     d.Rate = {d.Iteration.AnnualRate};
     return d;
   }
   d.Searched = true;
-  d.Rate = Guarded([&] { return YearlyPercent(SearchRate(v, d.Iteration.Error)); });
+  d.Rate = Guarded([&] { return YearlyPercent(SearchRate(v, t, d.Iteration.Error)); });
   return d;
 }
 

@@ -14,16 +14,24 @@ constexpr int kMaxExponent = 126;   // below 2^127
 
 }  // namespace
 
-Float80 ToFloat80(Float48 v) {
-  if (v.Bytes[0] == 0) return 0;
+namespace {
+
+// The fields of the Float80 equal to v: WidenedFields of 1.5 gives {false, 16383,
+// 0xC000000000000000}, of 0 the fields of +0.
+Float80Fields WidenedFields(Float48 v) {
+  if (v.Bytes[0] == 0) return Float80Fields{};
   std::uint64_t fraction = v.Bytes[5] & 0x7F;
   for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | v.Bytes[i];
   Float80Fields f;
   f.Negative = (v.Bytes[5] & 0x80) != 0;
   f.BiasedExponent = v.Bytes[0] - kFloat48Bias + kFloat80Bias;
   f.Significand = kFloat80IntegerBit | (fraction << kDroppedBits);
-  return JoinFloat80(f);
+  return f;
 }
+
+}  // namespace
+
+Float80 ToFloat80(Float48 v) { return JoinFloat80(WidenedFields(v)); }
 
 Float48 ToFloat48(const Float80& x) {
   const Float80Fields f = SplitFloat80(x);
@@ -57,11 +65,16 @@ Result<Float48> TryToFloat48(const Float80& x) noexcept {
 }
 
 // A Float48 lies within [2^-128, 2^127) in magnitude, so |ln X| < 89 and the product
-// Y x ln X is far inside the range: Mul cannot fault here.
+// Y x ln X is far inside the range: Mul cannot fault here. The logarithm takes the fields of
+// X as widened, which are the fields of ToFloat80(X), without forming that value first.
 Result<Float80> TryPower(Float48 x, Float48 y) noexcept {
-  const Result<Float80> lnX = TryLn(ToFloat80(x));
+  return TryPowerOfWidened(x, ToFloat80(y));
+}
+
+Result<Float80> TryPowerOfWidened(Float48 x, Float80 wideY) noexcept {
+  const Result<Float80> lnX = TryLnOfFields(WidenedFields(x));
   if (!lnX) return lnX;
-  return TryExp(Mul(ToFloat80(y), lnX.Value));
+  return TryExp(Mul(wideY, lnX.Value));
 }
 
 Float80 Power(Float48 x, Float48 y) {

@@ -45,8 +45,9 @@ bool MagnitudeAbove(Float80Fields a, Float80Fields b) {
 
 // The domain checks test the fields, which LnNearest and ExpNearest take anyway: integer tests
 // on them cost less than comparisons of the values.
-Result<Float80> TryLn(Float80 x) noexcept {
-  const Float80Fields f = SplitFloat80(x);
+Result<Float80> TryLn(Float80 x) noexcept { return TryLnOfFields(SplitFloat80(x)); }
+
+Result<Float80> TryLnOfFields(Float80Fields f) noexcept {
   if (IsInfinity(f) && !f.Negative) return {0, Fault::Overflow};
   if (f.Negative || IsZero(f) || !IsFinite(f)) return {0, Fault::InvalidOperation};  // a NaN too
   return {JoinFloat80(LnNearest(f))};

@@ -11,11 +11,11 @@ constexpr Float80 kStep = 0.001_f80;
 constexpr Float80 kDivisor = 0.002_f80;  // twice kStep, exactly: both are the nearest Float80
 
 // Throws FaultError.
-RatePass Pass(const LoanValues& v, Float80 prevRate) {
+RatePass Pass(const RateTerms& t, Float80 prevRate) {
   const Float80 onePlus = Add(prevRate, kOne);
-  const Float80 residualPlus = RateResidual(v, Add(onePlus, kStep), Add(prevRate, kStep));
-  const Float80 residualMinus = RateResidual(v, Sub(onePlus, kStep), Sub(prevRate, kStep));
-  const Float80 f = RateResidual(v, onePlus, prevRate);
+  const Float80 residualPlus = RateResidual(t, Add(onePlus, kStep), Add(prevRate, kStep));
+  const Float80 residualMinus = RateResidual(t, Sub(onePlus, kStep), Sub(prevRate, kStep));
+  const Float80 f = RateResidual(t, onePlus, prevRate);
   const Float80 s = Div(Sub(residualPlus, residualMinus), kDivisor);
   return RatePass{prevRate, f, s, Sub(prevRate, Div(f, s))};
 }
@@ -23,13 +23,16 @@ RatePass Pass(const LoanValues& v, Float80 prevRate) {
 }  // namespace
 
 Result<RatePass> NewtonPass(const LoanValues& v, Float80 prevRate) noexcept {
-  return Guarded([&] { return Pass(v, prevRate); });
+  const RateTerms t = RateTermsOf(v);
+  return Guarded([&] { return Pass(t, prevRate); });
 }
 
 // The passes run inside one fault boundary; what they have counted and seen stays in `out`
-// when one of them faults.
+// when one of them faults. The terms every residual shares are formed once, before the first
+// pass; a fault among them surfaces in the first residual that uses the term.
 RateOutcome SolveRate(const LoanValues& v, std::optional<int> maxPasses) noexcept {
   RateOutcome out;
+  const RateTerms t = RateTermsOf(v);
   const Result<Float80> yearly = Guarded([&] {
     Float80 rate = kRateStart;
     Float80 prevRate = 0;
@@ -37,7 +40,7 @@ RateOutcome SolveRate(const LoanValues& v, std::optional<int> maxPasses) noexcep
       if (maxPasses && out.Passes == *maxPasses) Raise(Fault::NoRate);
       ++out.Passes;
       prevRate = rate;
-      rate = Pass(v, prevRate).NextRate;
+      rate = Pass(t, prevRate).NextRate;
       out.FinalIterate = rate;
       if (out.Passes == 1) out.FirstIterate = rate;
     }
