@@ -2,6 +2,8 @@
 // pass through Float48.
 #include "arithmetic/Float48.h"
 
+#include "arithmetic/SoftFloat80.h"
+
 namespace Arithmetic {
 
 namespace {
@@ -64,17 +66,15 @@ Result<Float48> TryToFloat48(const Float80& x) noexcept {
   return Guarded([&x] { return ToFloat48(x); });
 }
 
-// A Float48 lies within [2^-128, 2^127) in magnitude, so |ln X| < 89 and the product
-// Y x ln X is far inside the range: Mul cannot fault here. The logarithm takes the fields of
-// X as widened, which are the fields of ToFloat80(X), without forming that value first.
+// Exp(Y x Ln X) on the fields of the widened arguments: the product is the one Mul gives (the
+// integer operations of Soft::Mul give the very bits of the x87 multiplication), and the
+// values pass between the three steps as fields, never formed as Float80 in between. A Float48
+// lies within [2^-128, 2^127) in magnitude, so |ln X| < 89 and the product Y x ln X is far
+// inside the range: the multiplication cannot fault here.
 Result<Float80> TryPower(Float48 x, Float48 y) noexcept {
-  return TryPowerOfWidened(x, ToFloat80(y));
-}
-
-Result<Float80> TryPowerOfWidened(Float48 x, Float80 wideY) noexcept {
-  const Result<Float80> lnX = TryLnOfFields(WidenedFields(x));
-  if (!lnX) return lnX;
-  return TryExp(Mul(wideY, lnX.Value));
+  const Result<Float80Fields> lnX = TryLnOfFields(WidenedFields(x));
+  if (!lnX) return {0, lnX.Error};
+  return TryExpOfFields(Soft::Mul(WidenedFields(y), lnX.Value));
 }
 
 Float80 Power(Float48 x, Float48 y) {

@@ -42,9 +42,4 @@ Float80 Power(Float48 x, Float48 y);
 // {0, Overflow}, TryPower(0, 2) {0, InvalidOperation}.
 Result<Float80> TryPower(Float48 x, Float48 y) noexcept;
 
-// TryPowerOfWidened(X, ToFloat80(Y)) is TryPower(X, Y), bit for bit, for a caller that raises
-// many bases to one exponent and widens it once: TryPowerOfWidened(1.00625, 360) is
-// 9.4215339059548373.
-Result<Float80> TryPowerOfWidened(Float48 x, Float80 wideY) noexcept;
-
 }  // namespace Arithmetic

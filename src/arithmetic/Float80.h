@@ -42,14 +42,17 @@ namespace Arithmetic {
 // TryLn(1) is 0.
 Result<Float80> TryLn(Float80 x) noexcept;
 
-// TryLnOfFields(SplitFloat80(x)) is TryLn(x), for a caller that holds the fields of x already
-// (a value widened from Float48): TryLnOfFields({false, 16383, 0x8000000000000000}) is 0.
-Result<Float80> TryLnOfFields(Float80Fields x) noexcept;
-
 // TryExp(x): e^x, correctly rounded, denormal results included; |x| beyond 16384 ln 2 (about
 // 11356.52) is an overflow, and from 32768 ln 2 (about 22713.05) on, an infinity or a NaN an
 // invalid operation. TryExp(0) is 1.
 Result<Float80> TryExp(Float80 x) noexcept;
+
+// The same two on the fields of x, for a caller that holds them already and works on fields
+// (Power, whose arguments come from Float48): TryLnOfFields gives the fields of TryLn(x),
+// TryExpOfFields the value of TryExp(x), with the same faults. TryLnOfFields({false, 16383,
+// 0x8000000000000000}) (ln 1) gives the fields of +0.
+Result<Float80Fields> TryLnOfFields(Float80Fields x) noexcept;
+Result<Float80> TryExpOfFields(Float80Fields x) noexcept;
 
 // Ln(x): TryLn as a checked operation. Throws FaultError.
 inline Float80 Ln(Float80 x) {

@@ -45,16 +45,21 @@ bool MagnitudeAbove(Float80Fields a, Float80Fields b) {
 
 // The domain checks test the fields, which LnNearest and ExpNearest take anyway: integer tests
 // on them cost less than comparisons of the values.
-Result<Float80> TryLn(Float80 x) noexcept { return TryLnOfFields(SplitFloat80(x)); }
-
-Result<Float80> TryLnOfFields(Float80Fields f) noexcept {
-  if (IsInfinity(f) && !f.Negative) return {0, Fault::Overflow};
-  if (f.Negative || IsZero(f) || !IsFinite(f)) return {0, Fault::InvalidOperation};  // a NaN too
-  return {JoinFloat80(LnNearest(f))};
+Result<Float80Fields> TryLnOfFields(Float80Fields f) noexcept {
+  if (IsInfinity(f) && !f.Negative) return {{}, Fault::Overflow};
+  if (f.Negative || IsZero(f) || !IsFinite(f)) return {{}, Fault::InvalidOperation};  // a NaN too
+  return {LnNearest(f)};
 }
 
-Result<Float80> TryExp(Float80 x) noexcept {
-  const Float80Fields f = SplitFloat80(x);
+Result<Float80> TryLn(Float80 x) noexcept {
+  const Result<Float80Fields> r = TryLnOfFields(SplitFloat80(x));
+  if (!r) return {0, r.Error};
+  return {JoinFloat80(r.Value)};
+}
+
+Result<Float80> TryExp(Float80 x) noexcept { return TryExpOfFields(SplitFloat80(x)); }
+
+Result<Float80> TryExpOfFields(Float80Fields f) noexcept {
   if (!IsFinite(f) && !IsInfinity(f)) return {0, Fault::InvalidOperation};  // a NaN
   if (!MagnitudeAbove(kExpInvalidLimit, f)) return {0, Fault::InvalidOperation};
   if (MagnitudeAbove(f, kExpOverflowLimit)) return {0, Fault::Overflow};

@@ -8,20 +8,18 @@
 namespace Arithmetic {
 
 // The terms that are the same in every residual of one set of loan values, each formed once
-// with the fault it met: the narrowed months n (also widened back, as Power widens its
-// exponent) and K = LoanAmount / Payment. A residual raises a term's fault at the step that
-// uses the term, so it faults just as if it had formed the term itself. With Years 30 and
-// Payment 0, RateTermsOf gives Months 360 and Ratio {0, DivisionByZero}.
+// with the fault it met: the narrowed months n and K = LoanAmount / Payment. A residual raises
+// a term's fault at the step that uses the term, so it faults just as if it had formed the
+// term itself. With Years 30 and Payment 0, RateTermsOf gives Months 360 and Ratio
+// {0, DivisionByZero}.
 struct RateTerms {
-  Result<Float48> Months;   // NarrowedMonths(v)
-  Float80 WideMonths = 0;   // ToFloat80(Months.Value)
-  Result<Float80> Ratio;    // Div(LoanAmount, Payment)
+  Result<Float48> Months;  // NarrowedMonths(v)
+  Result<Float80> Ratio;   // Div(LoanAmount, Payment)
 };
 
 inline RateTerms RateTermsOf(const LoanValues& v) noexcept {
   RateTerms t;
   t.Months = Guarded([&] { return NarrowedMonths(v); });
-  t.WideMonths = ToFloat80(t.Months.Value);
   t.Ratio = Guarded([&] { return Div(v.LoanAmount, v.Payment); });
   return t;
 }
@@ -39,9 +37,8 @@ T Use(const Result<T>& term) {
 // -3.18630817709 (6.8137 - 10). Throws FaultError.
 inline Float80 RateResidual(const RateTerms& t, Float80 base, Float80 w) {
   const Float48 x = ToFloat48(base);
-  Use(t.Months);
-  const Result<Float80> e = TryPowerOfWidened(x, t.WideMonths);
-  const Float80 u = Sub(kOne, Div(kOne, Use(e)));
+  const Float80 e = Power(x, Use(t.Months));
+  const Float80 u = Sub(kOne, Div(kOne, e));
   return Sub(Div(u, w), Use(t.Ratio));
 }
 
@@ -52,8 +49,7 @@ inline Float80 RateResidual(const RateTerms& t, Float80 base, Float80 w) {
 inline Float80 RateResidualAt(const RateTerms& t, Float80 p) {
   const Float80 base = Add(p, kOne);
   if (NarrowsToOne(ToFloat48(base))) {
-    Use(t.Months);
-    return Sub(t.WideMonths, Use(t.Ratio));
+    return Sub(ToFloat80(Use(t.Months)), Use(t.Ratio));
   }
   return RateResidual(t, base, p);
 }
