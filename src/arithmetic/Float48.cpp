@@ -14,20 +14,29 @@ constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
 constexpr int kMinExponent = -128;  // 2^-128, the smallest magnitude kept
 constexpr int kMaxExponent = 126;   // below 2^127
 
-}  // namespace
+// The six bytes read as one 48-bit integer, byte 0 lowest, and back: the exponent in bits
+// 0 to 7, the fraction in bits 8 to 46, the sign in bit 47. PackedBits of 1.0 is 0x81.
+// (Written out byte by byte rather than as loops: so the compiler moves all six at once.)
+std::uint64_t PackedBits(Float48 v) {
+  const auto byte = [&v](int i) { return std::uint64_t{v.Bytes[i]} << (8 * i); };
+  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5);
+}
 
-namespace {
+Float48 FromPackedBits(std::uint64_t bits) {
+  const auto byte = [bits](int i) { return static_cast<std::uint8_t>(bits >> (8 * i)); };
+  return Float48{{byte(0), byte(1), byte(2), byte(3), byte(4), byte(5)}};
+}
 
 // The fields of the Float80 equal to v: WidenedFields of 1.5 gives {false, 16383,
 // 0xC000000000000000}, of 0 the fields of +0.
 Float80Fields WidenedFields(Float48 v) {
-  if (v.Bytes[0] == 0) return Float80Fields{};
-  std::uint64_t fraction = v.Bytes[5] & 0x7F;
-  for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | v.Bytes[i];
+  const std::uint64_t bits = PackedBits(v);
+  const int exponent = static_cast<int>(bits & 0xFF);
+  if (exponent == 0) return Float80Fields{};
   Float80Fields f;
-  f.Negative = (v.Bytes[5] & 0x80) != 0;
-  f.BiasedExponent = v.Bytes[0] - kFloat48Bias + kFloat80Bias;
-  f.Significand = kFloat80IntegerBit | (fraction << kDroppedBits);
+  f.Negative = (bits >> 47) != 0;
+  f.BiasedExponent = exponent - kFloat48Bias + kFloat80Bias;
+  f.Significand = kFloat80IntegerBit | (((bits >> 8) & kFractionMask) << kDroppedBits);
   return f;
 }
 
@@ -54,12 +63,9 @@ Float48 ToFloat48(const Float80& x) {
   }
   if (exponent > kMaxExponent) Raise(Fault::Overflow);
 
-  Float48 v;
-  v.Bytes[0] = static_cast<std::uint8_t>(exponent + kFloat48Bias);
-  std::uint64_t fraction = kept & kFractionMask;
-  for (int i = 1; i <= 5; ++i, fraction >>= 8) v.Bytes[i] = static_cast<std::uint8_t>(fraction & 0xFF);
-  if (f.Negative) v.Bytes[5] |= 0x80;
-  return v;
+  const std::uint64_t sign = f.Negative ? 1 : 0;
+  return FromPackedBits(static_cast<std::uint64_t>(exponent + kFloat48Bias) |
+                        ((kept & kFractionMask) << 8) | (sign << 47));
 }
 
 Result<Float48> TryToFloat48(const Float80& x) noexcept {
