@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 20
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft bench fuzz install package clean
 
 all: build
 
@@ -29,6 +29,12 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Every test once more on the software Float80, which must give the x87 build's bits.
+test-soft: deps
+	cmake --preset soft
+	cmake --build --preset soft -j $(JOBS)
+	ctest --preset soft -j $(JOBS)
 
 bench: build
 	scripts/run-benchmarks build/release

@@ -3,6 +3,8 @@
 // and the benchmarks beside the C library's logl and expl. Nothing in the program uses it.
 #pragma once
 
+#include <fpu_control.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -14,6 +16,17 @@ static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
 namespace X87Hardware {
 
 using Value = long double;
+
+// Puts the program's arithmetic rules in force on the x87 unit: 64-bit precision, round to
+// nearest, every fault masked, whatever Float80 backend the build has.
+inline void PutRulesInForce() {
+  fpu_control_t word;
+  _FPU_GETCW(word);
+  word = static_cast<fpu_control_t>((word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED |
+                                    _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_ZM | _FPU_MASK_OM |
+                                    _FPU_MASK_UM | _FPU_MASK_PM);
+  _FPU_SETCW(word);
+}
 
 // Split(-1.5L) gives {true, 16383, 0xC000000000000000}: the ten bytes of the value in memory.
 inline Arithmetic::Float80Fields Split(Value x) {
