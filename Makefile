@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-sanitize bench fuzz install clean
+.PHONY: all deps build run test test-sanitize test-aarch64 bench fuzz install clean
 
 all: build
 
@@ -26,6 +26,14 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
+test-aarch64:
+	@scripts/install-deps --aarch64
+	@scripts/enable-aarch64-binfmt
+	cmake --preset aarch64
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
 
 bench: build
 	scripts/run-benchmarks build/release
