@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 20
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize test-soft bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
 
 all: build
 
@@ -35,6 +35,14 @@ test-soft: deps
 	cmake --preset soft
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
+
+# The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
+test-aarch64:
+	@scripts/install-deps --aarch64
+	@scripts/enable-aarch64-binfmt
+	cmake --preset aarch64
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
 
 bench: build
 	scripts/run-benchmarks build/release
