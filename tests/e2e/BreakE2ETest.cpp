@@ -150,7 +150,10 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
 // the output being read, with the terminal's modes restored.
 TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
   for (const int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
-    PtySession session(ProgramOptions());
+    // Standard error off the terminal: only the program's own output is held up.
+    PtySession::Options options = ProgramOptions();
+    options.ErrorPath = "/dev/null";
+    PtySession session(options);
     ASSERT_TRUE(WaitWork(session, 1, 1, "Press Function Key to Begin")) << sig;
     const pid_t pid = session.Pid();
     // The title screen shown, the program sleeps waiting for a key.

@@ -198,10 +198,13 @@ TEST(PrinterDeviceE2E, ResizeDuringAStalledReportIsRepainted) {
 
   session.Resize(60, 20);
   EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
-  EXPECT_TRUE(PollsOn(session.Pid(), pipe.Path)) << "the report no longer waits";
+  // The message is drawn from within the report's wait, which the program then goes back to.
+  EXPECT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }))
+      << "the report no longer waits";
   session.Resize(80, 25);
   EXPECT_TRUE(WaitForTitle(session)) << session.Row(1);
-  EXPECT_TRUE(PollsOn(session.Pid(), pipe.Path)) << "the report no longer waits";
+  EXPECT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }))
+      << "the report no longer waits";
 
   session.Send(kCtrlC);
   EXPECT_EQ(session.WaitExit(), 255);

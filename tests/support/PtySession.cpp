@@ -164,6 +164,10 @@ PtySession::PtySession(const Options& options) : S(std::make_unique<State>(optio
     dup2(S->Slave, 0);
     dup2(S->Slave, 1);
     dup2(S->Slave, 2);
+    if (!options.ErrorPath.empty()) {
+      const int error = open(options.ErrorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (error >= 0) dup2(error, 2);
+    }
     if (execReport[1] != 3) {
       dup3(execReport[1], 3, O_CLOEXEC);
     } else {
