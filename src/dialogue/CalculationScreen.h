@@ -29,10 +29,10 @@ void WriteValueDisplay(Console::TextConsole& console, const State& state, Quanti
 
 // RunCalculationScreen for state.Mode (one of the four quantities), below the heading already
 // written: the four labels in 0x07 and the four entry boxes in 0x70; the given values read
-// through ReadField in the order payment, loan amount, rate, years and echoed; then the calculation (the rate
-// shows a blinking "computing" first). On success LastDetermined becomes the mode and
-// "Calculated ->" and the result stand on its row. On a fault the box stays blank, the
-// determined quantity becomes 0 and row 17 tells why in 0x07. Ends in 0x70.
+// through ReadField in the order payment, loan amount, rate, years and echoed; then the
+// calculation (the rate shows a blinking "computing" first). On success LastDetermined
+// becomes the mode and "Calculated ->" and the result stand on its row. On a fault the box
+// stays blank, the determined quantity becomes 0 and row 17 tells why in 0x07. Ends in 0x70.
 void RunCalculationScreen(Console::TextConsole& console, State& state);
 
 }  // namespace Dialogue

@@ -16,8 +16,8 @@ namespace {
 
 using Console::kEsc;
 constexpr std::uint8_t kBlank = ' ';
-// Second codes of the keys the loop acts on: their scan codes.
-// F1 to F4 are the quantity table's keys.
+// The second code of F10, which prints the report; F1 to F4 are the keys of the quantity
+// table.
 constexpr std::uint8_t kF10 = Console::kScanF10;
 
 // The report line that carries the mark for the quantity last determined:

@@ -157,7 +157,8 @@ TEST(KeyLoop, F1AgainStartsAFreshScreen) {
     EXPECT_EQ(s.WorkAttribute(45, row, 12), 0x70) << "row " << row;
   }
   EXPECT_EQ(s.Work(5, 5, 30), std::string(30, ' '));
-  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);  // starting a calculation does not change it
+  // Starting a calculation does not change it.
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);
 }
 
 // A report that goes out whole changes nothing on the screen, whatever stands on it: the
