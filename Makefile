@@ -60,6 +60,7 @@ install:
 
 package:
 	@scripts/install-deps --package
+	@scripts/install-deps --aarch64
 	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)"
 
 clean:
