@@ -31,7 +31,7 @@ using Arithmetic::Result;
 // shown text changes: a new value here is a change of the program's results, to be made only
 // together with the change that explains it. To renew it, run this test and copy the
 // computed digest from its failure message.
-constexpr std::uint64_t kStoredDigest = 0x6ACD60F34D8237F0;
+constexpr std::uint64_t kStoredDigest = 0x1619595F7A483039;
 
 // How many calculations of each kind the set holds, in turn: payment, loan amount, years,
 // rate. The rate cases solve with a pass bound, and half of them have terms of 1 to 3 years,
@@ -149,8 +149,11 @@ std::string Fixed(std::uint64_t n, int decimals) {
 // A mantissa such as "3.07" or "48125" followed by an exponent of the given size and sign,
 // in decimal or, now and then, in the "$" hexadecimal form.
 std::string WithExponent(SplitMix& rng, std::int64_t exponent) {
-  std::string text =
-      Fixed(static_cast<std::uint64_t>(rng.Between(1, 99999)), static_cast<int>(rng.Below(5)));
+  // Each draw in a statement of its own: the order in which a call's arguments are evaluated
+  // is the compiler's choice, and differs between processors.
+  const auto mantissa = static_cast<std::uint64_t>(rng.Between(1, 99999));
+  const auto decimals = static_cast<int>(rng.Below(5));
+  std::string text = Fixed(mantissa, decimals);
   text += rng.Below(2) == 0 ? "e" : "E";
   if (exponent < 0) text += "-";
   const std::uint64_t size = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
@@ -223,8 +226,9 @@ std::string Token(SplitMix& rng, Field field) {
   }
   if (shape < 96) return std::string(kOddTokens[rng.Below(kOddTokens.size())]);
   // an ordinary mantissa with a small exponent: "699.21e-2", "12E3"
-  return OrdinaryToken(rng, field) + (rng.Below(2) == 0 ? "e" : "E") +
-         std::to_string(rng.Between(-4, 4));
+  std::string token = OrdinaryToken(rng, field);
+  token += rng.Below(2) == 0 ? "e" : "E";
+  return token + std::to_string(rng.Between(-4, 4));
 }
 
 // Types a token as the field entry does: converted, narrowed to Float48 and widened again. A
