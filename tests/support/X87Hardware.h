@@ -3,12 +3,11 @@
 // and the benchmarks beside the C library's logl and expl. Nothing in the program uses it.
 #pragma once
 
-#include <fpu_control.h>
-
 #include <cstdint>
 #include <cstring>
 
 #include "arithmetic/Float80Fields.h"
+#include "arithmetic/X87Rules.h"
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "the x87 reference needs long double in the x87 extended format");
@@ -17,16 +16,9 @@ namespace X87Hardware {
 
 using Value = long double;
 
-// Puts the program's arithmetic rules in force on the x87 unit: 64-bit precision, round to
-// nearest, every fault masked, whatever Float80 backend the build has.
-inline void PutRulesInForce() {
-  fpu_control_t word;
-  _FPU_GETCW(word);
-  word = static_cast<fpu_control_t>((word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED |
-                                    _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_ZM | _FPU_MASK_OM |
-                                    _FPU_MASK_UM | _FPU_MASK_PM);
-  _FPU_SETCW(word);
-}
+// Puts the program's arithmetic rules in force on the x87 unit, whatever Float80 backend the
+// build has.
+inline void PutRulesInForce() { Arithmetic::PutX87RulesInForce(); }
 
 // Split(-1.5L) gives {true, 16383, 0xC000000000000000}: the ten bytes of the value in memory.
 inline Arithmetic::Float80Fields Split(Value x) {
