@@ -265,6 +265,34 @@ LoanValues RateCase(SplitMix& rng, Digests& d, int index) {
   return v;
 }
 
+// The value in v that a field fills: Member(v, kRateField) is v.AnnualRate.
+Float80& Member(LoanValues& v, Field field) {
+  switch (field) {
+    case kPaymentField:
+      return v.Payment;
+    case kLoanAmountField:
+      return v.LoanAmount;
+    case kRateField:
+      return v.AnnualRate;
+    case kYearsField:
+      break;
+  }
+  return v.Years;
+}
+
+// The first three kinds of case: the three fields typed, each drawn in turn in this order,
+// and the calculation done on them.
+struct Calculation {
+  Field Typed[3];
+  Part Done;
+  Result<Float80> (*Compute)(const LoanValues&) noexcept;
+};
+constexpr Calculation kCalculations[] = {
+    {{kLoanAmountField, kRateField, kYearsField}, kPayment, Arithmetic::ComputePayment},
+    {{kPaymentField, kRateField, kYearsField}, kLoanAmount, Arithmetic::ComputeLoanAmount},
+    {{kPaymentField, kLoanAmountField, kRateField}, kYears, Arithmetic::ComputeYears},
+};
+
 // Runs the whole set; perCase(i, hash) receives the digest of each calculation.
 template <typename PerCase>
 Digests RunSet(PerCase&& perCase) {
@@ -274,37 +302,20 @@ Digests RunSet(PerCase&& perCase) {
     d.Case = Fnv{};
     const int kind = i % 4;
     LoanValues v;
-    switch (kind) {
-      case 0:
-        v.LoanAmount = Type(d, Token(rng, kLoanAmountField));
-        v.AnnualRate = Type(d, Token(rng, kRateField));
-        v.Years = Type(d, Token(rng, kYearsField));
-        d.AddResult(kPayment, Arithmetic::ComputePayment(v));
-        break;
-      case 1:
-        v.Payment = Type(d, Token(rng, kPaymentField));
-        v.AnnualRate = Type(d, Token(rng, kRateField));
-        v.Years = Type(d, Token(rng, kYearsField));
-        d.AddResult(kLoanAmount, Arithmetic::ComputeLoanAmount(v));
-        break;
-      case 2:
-        v.Payment = Type(d, Token(rng, kPaymentField));
-        v.LoanAmount = Type(d, Token(rng, kLoanAmountField));
-        v.AnnualRate = Type(d, Token(rng, kRateField));
-        d.AddResult(kYears, Arithmetic::ComputeYears(v));
-        break;
-      case 3: {
-        v = RateCase(rng, d, i / 4);
-        const Arithmetic::RateOutcome solved = Arithmetic::SolveRate(v, kSolvePassBound);
-        d.AddFault(kSolve, solved.Error);
-        d.AddCount(kSolve, solved.Passes);
-        d.AddValue(kSolve, solved.AnnualRate);
-        d.AddValue(kSolve, solved.FirstIterate);
-        d.AddValue(kSolve, solved.FinalIterate);
-        if (solved) d.AddShown(solved.AnnualRate);
-        d.AddResult(kDetermine, Arithmetic::DetermineRate(v));
-        break;
-      }
+    if (kind < 3) {
+      const Calculation& c = kCalculations[kind];
+      for (const Field field : c.Typed) Member(v, field) = Type(d, Token(rng, field));
+      d.AddResult(c.Done, c.Compute(v));
+    } else {
+      v = RateCase(rng, d, i / 4);
+      const Arithmetic::RateOutcome solved = Arithmetic::SolveRate(v, kSolvePassBound);
+      d.AddFault(kSolve, solved.Error);
+      d.AddCount(kSolve, solved.Passes);
+      d.AddValue(kSolve, solved.AnnualRate);
+      d.AddValue(kSolve, solved.FirstIterate);
+      d.AddValue(kSolve, solved.FinalIterate);
+      if (solved) d.AddShown(solved.AnnualRate);
+      d.AddResult(kDetermine, Arithmetic::DetermineRate(v));
     }
     perCase(i, d.Case.Hash);
   }
