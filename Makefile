@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 20
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
 
 all: build
 
@@ -30,6 +30,20 @@ test-sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# Every test once more on the software Float80, which must give the x87 build's bits.
+test-soft: deps
+	cmake --preset soft
+	cmake --build --preset soft -j $(JOBS)
+	ctest --preset soft -j $(JOBS)
+
+# The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
+test-aarch64:
+	@scripts/install-deps --aarch64
+	@scripts/enable-aarch64-binfmt
+	cmake --preset aarch64
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
+
 bench: build
 	scripts/run-benchmarks build/release
 
@@ -46,6 +60,7 @@ install:
 
 package:
 	@scripts/install-deps --package
+	@scripts/install-deps --aarch64
 	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)"
 
 clean:

@@ -20,13 +20,16 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/ProgramSession.h"
 #include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using TestSupport::ProgramOptions;
 using TestSupport::PtySession;
+namespace Keys = TestSupport::Keys;
 
 struct Target {
   std::string Path;
@@ -34,14 +37,7 @@ struct Target {
 };
 
 // The program as CMake built it, and F1.
-Target Measured() { return {HEARTHLEDGER_PROGRAM, "\x1bOP"}; }
-
-PtySession::Options OptionsFor(const Target& target) {
-  PtySession::Options options;
-  options.Argv = {target.Path};
-  options.Env = {"HEARTHLEDGER_LPT1=/dev/null"};
-  return options;
-}
+Target Measured() { return {HEARTHLEDGER_PROGRAM, Keys::kF1}; }
 
 
 // CPU time the process has used, in nanoseconds.
@@ -77,7 +73,7 @@ void FirstFullScreen(benchmark::State& state) {
   const Target target = Measured();
   for (auto _ : state) {
     const auto start = Clock::now();
-    PtySession session(OptionsFor(target));
+    PtySession session(ProgramOptions("/dev/null"));
     const auto shown = Settle(session);
     state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     state.counters["bytes"] = static_cast<double>(session.Output().size());
@@ -88,7 +84,7 @@ BENCHMARK(FirstFullScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMi
 
 void TypedCharacter(benchmark::State& state) {
   const Target target = Measured();
-  PtySession session(OptionsFor(target));
+  PtySession session(ProgramOptions("/dev/null"));
   Settle(session);
   session.Send(target.ToField);
   Settle(session);
@@ -115,13 +111,13 @@ void BreakAfterPaste(benchmark::State& state) {
   const Target target = Measured();
   const std::string paste(100 * 1024, '1');
   for (auto _ : state) {
-    PtySession session(OptionsFor(target));
+    PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
     const auto start = Clock::now();
-    session.Send("\x03");
+    session.Send(Keys::kCtrlC);
     const int code = session.WaitExit();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (code != 255) {
@@ -136,7 +132,7 @@ BENCHMARK(BreakAfterPaste)->UseManualTime()->Iterations(20)->Unit(benchmark::kMi
 void IdleCpu(benchmark::State& state) {
   const Target target = Measured();
   for (auto _ : state) {
-    PtySession session(OptionsFor(target));
+    PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
     const double before = CpuNanoseconds(session.Pid());
     session.WaitUntil([] { return false; }, std::chrono::seconds(5));
@@ -151,7 +147,6 @@ BENCHMARK(IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 // F10 with "LPT1" on a named pipe that is full and never read, then Ctrl-C once the report
 // waits for it: the time from the key to the end of the run (exit code 255).
 void BreakDuringStalledPrinter(benchmark::State& state) {
-  const std::string program = HEARTHLEDGER_PROGRAM;
   char folder[] = "/tmp/hearthledger-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     state.SkipWithError("no scratch folder");
@@ -166,17 +161,15 @@ void BreakDuringStalledPrinter(benchmark::State& state) {
   while (write(filler, bytes.data(), bytes.size()) > 0) {
   }
 
-  PtySession::Options options;
-  options.Argv = {program};
-  options.Env = {"HEARTHLEDGER_LPT1=" + fifo};
+  const PtySession::Options options = ProgramOptions(fifo);
   int exitCode = 0;
   for (auto _ : state) {
     PtySession session(options);
     Settle(session);
-    session.Send("\x1b[21~");
+    session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), fifo); });
     const auto start = Clock::now();
-    session.Send("\x03");
+    session.Send(Keys::kCtrlC);
     exitCode = session.WaitExit();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }

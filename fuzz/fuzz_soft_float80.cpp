@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "arithmetic/Float80.h"
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/X87Reference.h"
+#include "support/X87Hardware.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ Float80Fields Operand(const std::uint8_t* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   return 0;
 }
 

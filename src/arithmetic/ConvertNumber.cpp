@@ -11,7 +11,6 @@ namespace Arithmetic {
 namespace {
 
 constexpr std::int64_t kMaxExponent = 4998;
-constexpr int kLargeStep = kLargestStoredPowerExponent;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,13 +88,12 @@ Float80 ComputeValue(const Parsed& p) {
   for (const char c : p.FractionDigits) a = Add(Mul(a, 10), c - '0');
 
   std::int64_t k = p.Exponent - static_cast<std::int64_t>(p.FractionDigits.size());
-  const Float80 tenToLargeStep = kStoredPowersOfTen[kStoredPowerCount - 1];  // 10^4096
-  if (k > kLargeStep) {
-    a = Mul(a, tenToLargeStep);
-    k -= kLargeStep;
-  } else if (k < -kLargeStep) {
-    a = Div(a, tenToLargeStep);
-    k += kLargeStep;
+  if (k > kLargestStoredPowerExponent) {
+    a = Mul(a, kLargestStoredPowerOfTen);
+    k -= kLargestStoredPowerExponent;
+  } else if (k < -kLargestStoredPowerExponent) {
+    a = Div(a, kLargestStoredPowerOfTen);
+    k += kLargestStoredPowerExponent;
   }
 
   const std::int64_t magnitude = k < 0 ? -k : k;

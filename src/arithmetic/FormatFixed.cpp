@@ -36,7 +36,7 @@ int BinaryExponent(const Float80Fields& f) {
 // so no step can fault. Throws FaultError.
 Float80 ScaleByPowerOfTen(Float80 magnitude, int n) {
   if (n > kLargestFinitePowerOfTen) {
-    magnitude = Mul(magnitude, kStoredPowersOfTen[kStoredPowerCount - 1]);
+    magnitude = Mul(magnitude, kLargestStoredPowerOfTen);
     n -= kLargestStoredPowerExponent;
   }
   return n >= 0 ? Mul(magnitude, PowerOfTen(n)) : Div(magnitude, PowerOfTen(-n));

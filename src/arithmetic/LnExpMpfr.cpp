@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-// stdint.h before mpfr.h makes MPFR declare its uintmax_t functions.
-#include <stdint.h>  // NOLINT
-#include <mpfr.h>
+#include "arithmetic/MpfrFields.h"
 
 namespace Arithmetic {
 
@@ -22,14 +20,6 @@ constexpr mpfr_exp_t kMpfrMaxExponent = 16384;
 constexpr int kDenormalScale = 1 - kFloat80Bias - 63;
 
 constexpr Float80Fields kQuietNaN{false, kFloat80MaxBiasedExponent, 0xC000000000000000};
-
-// The exact value of the fields, into an MPFR number of 64-bit precision: {true, 16383,
-// 0xC000000000000000} gives -1.5, the denormal {false, 0, 1} gives 2^-16445.
-void SetFromFields(mpfr_t v, Float80Fields x) {
-  const int scale = (x.BiasedExponent == 0 ? 1 : x.BiasedExponent) - kFloat80Bias - 63;
-  mpfr_set_uj_2exp(v, x.Significand, scale, MPFR_RNDN);
-  if (x.Negative) mpfr_neg(v, v, MPFR_RNDN);
-}
 
 // The fields of v, which already holds a Float80 value (zero, infinity, NaN, normal, or a
 // denormal with no more bits than the format keeps): 2^-16445 gives {false, 0, 1}.

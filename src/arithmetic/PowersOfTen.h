@@ -11,9 +11,10 @@ namespace Arithmetic {
 inline constexpr int kStoredPowerCount = 10;
 extern const Float80 kStoredPowersOfTen[kStoredPowerCount];
 
-// 10^4096, the largest stored power, by which the largest and smallest magnitudes are scaled
-// into the range of the others.
-inline constexpr int kLargestStoredPowerExponent = 4096;
+// 10^4096, the largest stored power (the last entry), by which the largest and smallest
+// magnitudes are scaled into the range of the others, and its exponent 8 x 2^9.
+inline constexpr int kLargestStoredPowerExponent = 8 << (kStoredPowerCount - 1);
+inline const Float80& kLargestStoredPowerOfTen = kStoredPowersOfTen[kStoredPowerCount - 1];
 
 // The largest exponent that the stored powers can reach: 8 x (2^10 - 1) + 7.
 inline constexpr int kMaxPowerOfTenExponent = 8 * ((1 << kStoredPowerCount) - 1) + 7;

@@ -9,6 +9,7 @@
 #include "arithmetic/SoftFloat80.h"
 
 #include <bit>
+#include <optional>
 #include <utility>
 
 namespace Arithmetic::Soft {
@@ -193,7 +194,13 @@ Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Except
   return NormaliseRoundAndPack(negative, ua.Exponent + 1, difference, raised);
 }
 
-Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
+// a x b or a / b: both operands sanitised; when either is not normal an unsupported operand is
+// invalid, a NaN gives the NaN result, and otherwise byKinds(ka, kb, negative, raised) decides
+// the result (std::nullopt: a denormal, worked as the normal values are); the rest goes to
+// unpacked(ua, ub, negative, raised). negative is the result's sign.
+template <typename ByKinds, typename OfUnpacked>
+Float80Fields ProductOrQuotient(Float80Fields a, Float80Fields b, Exceptions& raised,
+                                ByKinds byKinds, OfUnpacked unpacked) {
   a = Sanitised(a);
   b = Sanitised(b);
   const bool negative = a.Negative != b.Negative;
@@ -202,14 +209,27 @@ Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
     const Kind kb = Classify(b);
     if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
     if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
-    if (ka == Kind::Infinity || kb == Kind::Infinity) {
-      if (ka == Kind::Zero || kb == Kind::Zero) return Invalid(raised);
-      return Infinity(negative);
+    if (const std::optional<Float80Fields> decided = byKinds(ka, kb, negative, raised)) {
+      return *decided;
     }
-    if (ka == Kind::Zero || kb == Kind::Zero) return Zero(negative);
   }
-  const Unpacked ua = Unpack(a);
-  const Unpacked ub = Unpack(b);
+  return unpacked(Unpack(a), Unpack(b), negative, raised);
+}
+
+// A product that the operands' kinds decide: an infinity times zero is invalid, else an
+// infinity gives an infinity and a zero a zero.
+std::optional<Float80Fields> MulByKinds(Kind ka, Kind kb, bool negative, Exceptions& raised) {
+  if (ka == Kind::Infinity || kb == Kind::Infinity) {
+    if (ka == Kind::Zero || kb == Kind::Zero) return Invalid(raised);
+    return Infinity(negative);
+  }
+  if (ka == Kind::Zero || kb == Kind::Zero) return Zero(negative);
+  return std::nullopt;
+}
+
+// The rounded product of two finite non-zero values.
+Float80Fields MulUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
+                          Exceptions& raised) {
   // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
   const Uint128 product = Uint128{ua.Significand} * ub.Significand;
   const int exponent = ua.Exponent + ub.Exponent - kFloat80Bias + 1;
@@ -217,26 +237,24 @@ Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
   return RoundAndPack(negative, exponent - 1, product << 1, raised);
 }
 
-Float80Fields DivFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  a = Sanitised(a);
-  b = Sanitised(b);
-  const bool negative = a.Negative != b.Negative;
-  if (!IsNormal(a) || !IsNormal(b)) {
-    const Kind ka = Classify(a);
-    const Kind kb = Classify(b);
-    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
-    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
-    if (ka == Kind::Infinity) return kb == Kind::Infinity ? Invalid(raised) : Infinity(negative);
-    if (kb == Kind::Infinity) return Zero(negative);
-    if (kb == Kind::Zero) {
-      if (ka == Kind::Zero) return Invalid(raised);
-      raised |= kDivisionByZero;
-      return Infinity(negative);
-    }
-    if (ka == Kind::Zero) return Zero(negative);
+// A quotient that the operands' kinds decide: infinity / infinity and 0 / 0 are invalid, an
+// infinity over anything else an infinity, anything over an infinity zero, x / 0 a division
+// by zero giving an infinity, 0 / x zero.
+std::optional<Float80Fields> DivByKinds(Kind ka, Kind kb, bool negative, Exceptions& raised) {
+  if (ka == Kind::Infinity) return kb == Kind::Infinity ? Invalid(raised) : Infinity(negative);
+  if (kb == Kind::Infinity) return Zero(negative);
+  if (kb == Kind::Zero) {
+    if (ka == Kind::Zero) return Invalid(raised);
+    raised |= kDivisionByZero;
+    return Infinity(negative);
   }
-  const Unpacked ua = Unpack(a);
-  const Unpacked ub = Unpack(b);
+  if (ka == Kind::Zero) return Zero(negative);
+  return std::nullopt;
+}
+
+// The rounded quotient of two finite non-zero values.
+Float80Fields DivUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
+                          Exceptions& raised) {
   // A quotient of 65 bits, the top one set, and the remainder for the sticky bit. With both
   // significands in [2^63, 2^64), (a x 2^64) / b has 65 bits when a >= b and 64 when a < b;
   // then one more bit is divided out.
@@ -254,6 +272,14 @@ Float80Fields DivFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
     --exponent;
   }
   return RoundAndPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0), raised);
+}
+
+Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return ProductOrQuotient(a, b, raised, MulByKinds, MulUnpacked);
+}
+
+Float80Fields DivFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
+  return ProductOrQuotient(a, b, raised, DivByKinds, DivUnpacked);
 }
 
 // The magnitude of a finite non-zero value rounded to an integer, ties to even, when it is

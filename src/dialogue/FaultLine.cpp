@@ -5,14 +5,15 @@
 #include <string_view>
 
 #include "arithmetic/FormatFixed.h"
-#include "dialogue/CalculationScreen.h"
+#include "dialogue/Layout.h"
+#include "dialogue/Quantities.h"
 
 namespace Dialogue {
 namespace {
 
 using Arithmetic::FaultReason;
 
-constexpr std::size_t kLineWidth = 68;  // the work window is 68 columns wide
+constexpr std::size_t kLineWidth = kWorkWidth;  // the line must fit in the work window
 
 constexpr std::string_view kExceedInterest = "Cannot compute: the payment must exceed the interest";
 constexpr std::string_view kBelowInterest =
@@ -50,15 +51,10 @@ std::string FaultLine(const Arithmetic::FaultExplanation& why) {
   return "";
 }
 
-std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given,
+std::string FaultLine(Quantity determined, const Arithmetic::LoanValues& given,
                       Arithmetic::Fault fault) {
-  switch (mode) {
-    case kModePayment: return FaultLine(Arithmetic::ExplainPaymentFault(given, fault));
-    case kModeLoanAmount: return FaultLine(Arithmetic::ExplainLoanAmountFault(given, fault));
-    case kModeRate: return FaultLine(Arithmetic::ExplainRateFault(given, fault));
-    case kModeYears: return FaultLine(Arithmetic::ExplainYearsFault(given, fault));
-    default: return FaultLine({Arithmetic::KindOf(fault), 0});
-  }
+  if (determined == Quantity::None) return FaultLine({Arithmetic::KindOf(fault), 0});
+  return FaultLine(Describe(determined).Explain(given, fault));
 }
 
 }  // namespace Dialogue

@@ -2,10 +2,10 @@
 // calculation screen.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "arithmetic/FaultReason.h"
+#include "dialogue/Quantity.h"
 
 namespace Dialogue {
 
@@ -14,11 +14,11 @@ namespace Dialogue {
 // the work window is left out ("... the first month's interest"). Reason None gives "".
 std::string FaultLine(const Arithmetic::FaultExplanation& why);
 
-// FaultLine(kModeYears, {Payment 500, LoanAmount 100000, AnnualRate 7.5}, InvalidOperation)
-// gives the line above: the calculation of mode (1 payment, 2 loan amount, 3 rate, 4 years)
-// explains its fault from the values it was given, as they were when it started; any other
-// mode names the fault's kind.
-std::string FaultLine(std::uint8_t mode, const Arithmetic::LoanValues& given,
+// FaultLine(Quantity::Years, {Payment 500, LoanAmount 100000, AnnualRate 7.5},
+// InvalidOperation) gives the line above: the calculation of the quantity explains its fault
+// from the values it was given, as they were when it started; Quantity::None names the
+// fault's kind.
+std::string FaultLine(Quantity determined, const Arithmetic::LoanValues& given,
                       Arithmetic::Fault fault);
 
 }  // namespace Dialogue

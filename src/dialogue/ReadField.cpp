@@ -7,14 +7,12 @@
 
 #include "arithmetic/ConvertNumber.h"
 #include "dialogue/Colors.h"
+#include "dialogue/Layout.h"
 
 namespace Dialogue {
 
 namespace {
 
-// Columns of the field on its row: typing starts at the box, the message stands beside it.
-constexpr int kInputColumn = 45;
-constexpr int kMessageColumn = 60;
 constexpr std::string_view kInvalid = "Invalid";
 constexpr std::string_view kNoMessage = "       ";  // as wide as "Invalid"
 
@@ -91,13 +89,13 @@ Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
 
 Arithmetic::Float48 ReadField(Console::TextConsole& console, const State& state) {
   for (;;) {
-    Console::MoveCursor(console, kInputColumn, state.FieldRow);
+    Console::MoveCursor(console, kEntryColumn, state.FieldRow);
     const Arithmetic::Float80 typed = ReadNumber(console);
     const Arithmetic::Result<Arithmetic::Float48> narrowed = Arithmetic::TryToFloat48(typed);
     if (!narrowed && console.PendingIoError == 0) console.PendingIoError = kNotANumber;
     const int error = Console::TakeIoError(console);
 
-    Console::MoveCursor(console, kMessageColumn, state.FieldRow);
+    Console::MoveCursor(console, kFieldMessageColumn, state.FieldRow);
     NormalColors(console);
     Console::WriteText(console, error != 0 ? kInvalid : kNoMessage);
     ReverseColors(console);

@@ -2,6 +2,7 @@
 #include "dialogue/Screens.h"
 
 #include "dialogue/Colors.h"
+#include "dialogue/Layout.h"
 
 namespace Dialogue {
 
@@ -48,7 +49,7 @@ void DrawTitleScreen(Console::TextConsole& console) {
   NormalColors(console);
   Console::SetWindow(console, 3, 6, 78, 24);
   Console::ClearWindow(console);
-  Console::SetWindow(console, 7, 7, 74, 24);
+  Console::SetWindow(console, kWorkLeft, kWorkTop, kWorkRight, kWorkBottom);
   Console::WriteText(console, kBeginPrompt);
 }
 

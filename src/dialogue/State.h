@@ -5,15 +5,17 @@
 #include <cstdint>
 
 #include "arithmetic/LoanValues.h"
+#include "dialogue/Quantity.h"
 
 namespace Dialogue {
 
 struct State {
-  Arithmetic::LoanValues Loan;       // all four 0 at start-up; the loop never resets them
-  std::uint8_t Mode = 0;             // quantity the key just handled asks for: 0 none, 1-4
-  std::uint8_t LastDetermined = 0;   // quantity of the last completed calculation; 0 after a report
-  std::uint8_t FieldRow = 0;         // work-window row (9, 11, 13, 15) of the field being read
-  std::uint8_t LastKey = ' ';        // last key code the loop read
+  Arithmetic::LoanValues Loan;               // all four 0 at start-up; the loop never resets them
+  Quantity Mode = Quantity::None;            // quantity the key just handled asks for
+  Quantity LastDetermined = Quantity::None;  // of the last completed calculation; None after
+                                             // a report
+  std::uint8_t FieldRow = 0;   // work-window row (9, 11, 13, 15) of the field being read
+  std::uint8_t LastKey = ' ';  // last key code the loop read
   // Whether "Printer not ready" stands at work (5,7): set when a failed report shows it,
   // cleared when a whole report blanks it or a new calculation screen clears the window.
   bool PrinterMessageShown = false;

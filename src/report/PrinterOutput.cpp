@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,11 +70,15 @@ int OpenPath(const std::string& path, int& err) {
 }
 
 // Whether the terminal fd is the one the program runs on: the same device as standard input
-// or output, or the session's controlling terminal (what /dev/tty stands for; the kernel
-// gives the session of a terminal only to a process it is the controlling terminal of).
+// or output, /dev/tty itself (device 5,0, which always stands for the process's controlling
+// terminal), or the session's controlling terminal by another name (the kernel gives the
+// session of a terminal only to a process it is the controlling terminal of).
 bool IsProgramsTerminal(int fd) {
   struct stat device {};
   if (::fstat(fd, &device) != 0) return false;
+  if (S_ISCHR(device.st_mode) && major(device.st_rdev) == 5 && minor(device.st_rdev) == 0) {
+    return true;
+  }
   for (const int standard : {STDIN_FILENO, STDOUT_FILENO}) {
     struct stat st {};
     if (::fstat(standard, &st) == 0 && S_ISCHR(st.st_mode) && S_ISCHR(device.st_mode) &&

@@ -22,10 +22,12 @@
 #include "arithmetic/Float80Fields.h"
 #include "arithmetic/LnExp.h"
 #include "arithmetic/LnExpMpfr.h"
+#include "arithmetic/MpfrFields.h"
 
 namespace {
 
 using Arithmetic::Float80Fields;
+using Arithmetic::SetFromFields;
 
 constexpr int kBias = Arithmetic::kFloat80Bias;
 constexpr std::uint64_t kIntegerBit = Arithmetic::kFloat80IntegerBit;
@@ -37,12 +39,6 @@ std::string Show(Float80Fields f) {
   std::snprintf(text, sizeof text, "{%s, %d, 0x%016llX}", f.Negative ? "-" : "+", f.BiasedExponent,
                 static_cast<unsigned long long>(f.Significand));
   return text;
-}
-
-void SetFromFields(mpfr_t v, Float80Fields x) {
-  const int scale = (x.BiasedExponent == 0 ? 1 : x.BiasedExponent) - kBias - 63;
-  mpfr_set_uj_2exp(v, x.Significand, scale, MPFR_RNDN);
-  if (x.Negative) mpfr_neg(v, v, MPFR_RNDN);
 }
 
 // v (finite, non-zero, of any precision) rounded to nearest, ties to even, to the Float80

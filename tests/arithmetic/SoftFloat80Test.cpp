@@ -15,7 +15,6 @@
 #include <string>
 #include <utility>
 
-#include "arithmetic/Float80.h"
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/SoftFloat80Cases.h"
 #include "arithmetic/X87Reference.h"
@@ -334,7 +333,7 @@ const NamedPairFamily kPairFamilies[] = {
 };
 
 void CheckOperation(Op op) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   std::uint64_t seed = 0x5EED0000 + static_cast<unsigned>(op);
   for (const NamedPairFamily& family : kPairFamilies) {
     Rng rng(seed++);
@@ -357,7 +356,7 @@ TEST(SoftFloat80Differential, Mul) { CheckOperation(Op::Mul); }
 TEST(SoftFloat80Differential, Div) { CheckOperation(Op::Div); }
 
 TEST(SoftFloat80Differential, Compare) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   const char* const names[] = {"Less", "Equal", "Greater", "Unordered"};
   std::uint64_t seed = 0xC0DE0000;
   for (const NamedPairFamily& family : kPairFamilies) {
@@ -403,7 +402,7 @@ const NamedSingleFamily kSingleFamilies[] = {
 };
 
 TEST(SoftFloat80Differential, RoundToInteger) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   std::uint64_t seed = 0xF00D0000;
   for (const NamedSingleFamily& family : kSingleFamilies) {
     Rng rng(seed++);
@@ -420,7 +419,7 @@ TEST(SoftFloat80Differential, RoundToInteger) {
 }
 
 TEST(SoftFloat80Differential, ToInt64) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   std::uint64_t seed = 0x1E640000;
   for (const NamedSingleFamily& family : kSingleFamilies) {
     Rng rng(seed++);
@@ -456,7 +455,7 @@ TEST(SoftFloat80Differential, FromInt64) {
 // Scale factors: anything, small, into the denormal range, beyond the top, and exact halves on
 // the denormal grid.
 TEST(SoftFloat80Differential, Scale) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   const char* const names[] = {"any power", "small powers", "into denormals", "beyond the top",
                                "halves on the denormal grid", "any bit pattern"};
   std::uint64_t seed = 0x5CA10000;
@@ -499,7 +498,7 @@ TEST(SoftFloat80Differential, Scale) {
 namespace Cases = SoftFloat80Cases;
 
 TEST(SoftFloat80StoredCases, AreTheX87s) {
-  Arithmetic::EnforceArithmeticRules();
+  X87Hardware::PutRulesInForce();
   for (const Cases::BinaryCase& c : Cases::kBinaryCases) {
     SCOPED_TRACE(c.Name);
     const Outcome want{c.Expected, c.Raised};

@@ -11,6 +11,7 @@ namespace {
 
 using TestSupport::DialogueSession;
 using End = DialogueSession::End;
+using Dialogue::Quantity;
 
 // The finished screen of each calculation with its example values: heading, labels, the
 // echoed given values, "Calculated ->" and the result, the continue prompt, and every cell's
@@ -20,12 +21,12 @@ TEST(CalculationScreen, EachExampleGivesItsGoldenScreen) {
     Console::Key Key;
     const char* Typed;
     const char* Golden;
-    std::uint8_t Determined;
+    Quantity Determined;
   } cases[] = {
-      {TestSupport::kF1, "100000\r7.5\r30\r", "payment.ref", 1},
-      {TestSupport::kF2, "699.21\r7.5\r30\r", "loan-amount.ref", 2},
-      {TestSupport::kF3, "699.21\r100000\r30\r", "rate.ref", 3},
-      {TestSupport::kF4, "699.21\r100000\r7.5\r", "years.ref", 4},
+      {TestSupport::kF1, "100000\r7.5\r30\r", "payment.ref", Quantity::Payment},
+      {TestSupport::kF2, "699.21\r7.5\r30\r", "loan-amount.ref", Quantity::LoanAmount},
+      {TestSupport::kF3, "699.21\r100000\r30\r", "rate.ref", Quantity::AnnualRate},
+      {TestSupport::kF4, "699.21\r100000\r7.5\r", "years.ref", Quantity::Years},
   };
   for (const auto& c : cases) {
     DialogueSession s;
@@ -65,7 +66,9 @@ TEST(CalculationScreen, EachModeReadsTheOtherThreeAndShowsItsResult) {
     EXPECT_EQ(s.Work(1, c.Row, 13), "Calculated ->") << c.Typed;
     EXPECT_EQ(s.Work(c.Column, c.Row, static_cast<int>(std::string(c.Shown).size())), c.Shown)
         << c.Typed;
-    EXPECT_EQ(s.State.LastDetermined, c.Key.Scan - Console::kScanF1 + 1) << c.Typed;
+    // F1 to F4 determine the quantities coded 1 to 4.
+    EXPECT_EQ(s.State.LastDetermined, static_cast<Quantity>(c.Key.Scan - Console::kScanF1 + 1))
+        << c.Typed;
     EXPECT_EQ(s.Work(1, 17, 68), std::string(68, ' ')) << c.Typed;
   }
 }
@@ -106,7 +109,7 @@ TEST(CalculationScreen, ALineFeedsLaterFieldsAndTheNextCalculation) {
   s.Press(TestSupport::kF4).Type("100000 7.5\r");
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("years.ref"));
-  EXPECT_EQ(s.State.LastDetermined, 4);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Years);
   EXPECT_EQ(s.Device.PromptShows, 2);
 }
 
@@ -120,7 +123,7 @@ TEST(CalculationScreen, LoopKeysInAFieldDoNotLeaveIt) {
   ASSERT_EQ(s.Run(), End::KeysRanOut);
   EXPECT_EQ(s.Printed(), "");
   EXPECT_EQ(s.Dump(), TestSupport::ReadGolden("payment.ref"));
-  EXPECT_EQ(s.State.LastDetermined, 1);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);
   EXPECT_EQ(s.Device.PromptShows, 1);
 }
 
@@ -161,7 +164,7 @@ TEST(CalculationScreen, AFailedWriteIsTakenByTheNextField) {
   EXPECT_EQ(s.Work(60, 11, 7), "       ");
   EXPECT_EQ(s.Work(44, 11, 11), "$ 100000.00");
   EXPECT_EQ(s.Work(44, 9, 11), "$    699.21");
-  EXPECT_EQ(s.State.LastDetermined, 1);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);
 }
 
 }  // namespace

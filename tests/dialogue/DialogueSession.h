@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +15,19 @@
 
 #include "console/Console.h"
 #include "console/ScriptedConsole.h"
+#include "dialogue/Quantity.h"
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"
+
+namespace Dialogue {
+
+// Test output names a quantity: "AnnualRate", not the byte 03.
+inline void PrintTo(Quantity q, std::ostream* os) {
+  constexpr const char* kNames[] = {"None", "Payment", "LoanAmount", "AnnualRate", "Years"};
+  *os << kNames[static_cast<int>(q)];
+}
+
+}  // namespace Dialogue
 
 namespace TestSupport {
 

@@ -55,7 +55,7 @@ TEST(FaultLine, TellsWhyAndLeavesTheResultBoxBlank) {
     EXPECT_EQ(s.Work(1, row, 13), std::string(13, ' ')) << c.Typed;
     EXPECT_EQ(s.Work(45, row, 12), std::string(12, ' ')) << c.Typed;
     EXPECT_EQ(s.WorkAttribute(45, row, 12), 0x70) << c.Typed;
-    EXPECT_EQ(s.State.LastDetermined, 2) << c.Typed;
+    EXPECT_EQ(s.State.LastDetermined, Dialogue::Quantity::LoanAmount) << c.Typed;
     EXPECT_EQ(s.Work(5, 5, 30), "Enter Function Key to Continue") << c.Typed;
     EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07) << c.Typed;
   }
@@ -70,7 +70,7 @@ TEST(FaultLine, TheDeterminedQuantityBecomesZeroAndTheGivenOnesStay) {
   EXPECT_EQ(s.State.Loan.Payment, -500);
   EXPECT_EQ(s.State.Loan.LoanAmount, 100000);
   EXPECT_EQ(s.State.Loan.Years, 30);
-  EXPECT_EQ(s.State.LastDetermined, 3);
+  EXPECT_EQ(s.State.LastDetermined, Dialogue::Quantity::AnnualRate);
 }
 
 // After a fault every key works as before, and the next calculation's cleared window takes

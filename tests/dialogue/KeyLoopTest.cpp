@@ -12,6 +12,7 @@
 
 namespace {
 
+using Dialogue::Quantity;
 using Report::ValueLine;
 using TestSupport::DialogueSession;
 using End = DialogueSession::End;
@@ -114,7 +115,7 @@ TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
       EXPECT_EQ(s.Work(5, 5, 30), kContinuePrompt) << name;
       EXPECT_EQ(s.WorkAttribute(5, 5, 30), 0x07) << name;
       EXPECT_EQ(s.Device.PromptShows, 1) << name;
-      EXPECT_EQ(s.State.Mode, 0) << name;
+      EXPECT_EQ(s.State.Mode, Quantity::None) << name;
     }
     EXPECT_EQ(s.Printed(), c.Printed ? ReportBytes({}, std::nullopt) : "") << name;
   }
@@ -156,7 +157,8 @@ TEST(KeyLoop, F1AgainStartsAFreshScreen) {
     EXPECT_EQ(s.WorkAttribute(45, row, 12), 0x70) << "row " << row;
   }
   EXPECT_EQ(s.Work(5, 5, 30), std::string(30, ' '));
-  EXPECT_EQ(s.State.LastDetermined, 1);  // starting a calculation does not change it
+  // Starting a calculation does not change it.
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);
 }
 
 // A report that goes out whole changes nothing on the screen, whatever stands on it: the
@@ -194,7 +196,7 @@ TEST(LastDetermined, TheLatestCompletedCalculationIsMarked) {
   s.Press(TestSupport::kF1).Type("100000 7.5 30\r");
   s.Press(TestSupport::kF3).Type("699.21 100000 30\r");
   ASSERT_EQ(s.Run(), End::KeysRanOut);
-  EXPECT_EQ(s.State.LastDetermined, 3);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::AnnualRate);
   EXPECT_EQ(s.Work(1, 13, 13), "Calculated ->");
   EXPECT_EQ(s.Work(45, 13, 12), "      7.50 %");
 }
@@ -205,7 +207,7 @@ TEST(LastDetermined, F10PrintsTheMarkAndClearsIt) {
   s.Press(TestSupport::kF3).Type("699.21 100000 30\r");
   s.Press(TestSupport::kF10).Press(TestSupport::kF10);
   ASSERT_EQ(s.Run(), End::KeysRanOut);
-  EXPECT_EQ(s.State.LastDetermined, 0);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::None);
   EXPECT_EQ(s.Printed(), ReportBytes(s.State.Loan, ValueLine::AnnualRate) +
                              ReportBytes(s.State.Loan, std::nullopt));
   EXPECT_EQ(s.Device.PromptShows, 4);
@@ -219,7 +221,7 @@ TEST(LastDetermined, APrinterFailureKeepsTheMark) {
   DialogueSession s("/nonexistent-directory/lp0");
   s.Press(TestSupport::kF1).Type("100000 7.5 30\r").Press(TestSupport::kF10);
   ASSERT_EQ(s.Run(), End::KeysRanOut);
-  EXPECT_EQ(s.State.LastDetermined, 1);
+  EXPECT_EQ(s.State.LastDetermined, Quantity::Payment);
   EXPECT_EQ(s.Console.PendingIoError, 0);
   ExpectGolden(s, "printer-not-ready.ref");
 }

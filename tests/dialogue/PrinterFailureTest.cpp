@@ -128,7 +128,7 @@ TEST(PrinterFailure, ToldOnScreenDialogueGoesOnAndALaterReportSucceeds) {
           << shown;
       EXPECT_EQ(s.WorkAttribute(5, 7, 64), 0x07);
       EXPECT_EQ(s.Work(5, 5, 30), "Enter Function Key to Continue");
-      EXPECT_EQ(s.State.LastDetermined, 1);  // kept for the retry
+      EXPECT_EQ(s.State.LastDetermined, Dialogue::Quantity::Payment);  // kept for the retry
       EXPECT_EQ(s.Console.PendingIoError, 0);
     });
     // The fault is still there: the next screen is whole, its fields read at once, and the
@@ -146,7 +146,7 @@ TEST(PrinterFailure, ToldOnScreenDialogueGoesOnAndALaterReportSucceeds) {
       }
       EXPECT_TRUE(rig.Printed() == expected) << "the report did not arrive whole";
       EXPECT_EQ(s.Dump(), yearsScreen);
-      EXPECT_EQ(s.State.LastDetermined, 0);
+      EXPECT_EQ(s.State.LastDetermined, Dialogue::Quantity::None);
     });
     s.Type("\x1b");
 

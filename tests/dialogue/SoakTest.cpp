@@ -65,7 +65,7 @@ TEST(Soak, RandomKeyStreamsEndWithTheClosingScreen) {
     bool escSent = false;
     s.Device.MoreKeys = [&](Console::Key& key) {
       if (tail.empty()) {
-        if (s.State.Mode == 0) {
+        if (s.State.Mode == Dialogue::Quantity::None) {
           if (escSent) return false;
           escSent = true;
           key = {Console::kEsc, 0};

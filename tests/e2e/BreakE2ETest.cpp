@@ -11,30 +11,21 @@
 #include <functional>
 #include <string>
 
+#include "e2e/ProgramSession.h"
 #include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using TestSupport::ProgramOptions;
 using TestSupport::PtySession;
 using TestSupport::SameModes;
+using TestSupport::WaitForTitle;
+using TestSupport::WaitWork;
+using namespace TestSupport::Keys;
 
-constexpr const char* kF1 = "\x1bOP";
 constexpr int kPasteLength = 10000;
-
-std::string Program() { return HEARTHLEDGER_PROGRAM; }
-
-PtySession::Options ProgramOptions() {
-  PtySession::Options options;
-  options.Argv = {Program()};
-  options.Env = {"HEARTHLEDGER_LPT1=/dev/null"};
-  return options;
-}
-
-bool WaitWork(PtySession& session, int column, int row, std::string_view text) {
-  return session.WaitForText(column + 6, row + 6, text);
-}
 
 // The calculation screen of F1, its last label painted: the first field waits for typing.
 bool WaitForPaymentFields(PtySession& session) {
@@ -44,7 +35,7 @@ bool WaitForPaymentFields(PtySession& session) {
 
 // From the title screen to the first field of F1.
 bool StartPayment(PtySession& session) {
-  if (!WaitWork(session, 1, 1, "Press Function Key to Begin")) return false;
+  if (!WaitForTitle(session)) return false;
   session.Send(kF1);
   return WaitForPaymentFields(session);
 }
@@ -97,7 +88,7 @@ TEST(BreakAfterPaste, SignalKeysEndTheRunWhateverWasTypedAhead) {
   };
   for (const Case& c : cases) {
     for (int round = 1; round <= kPasteRounds; ++round) {
-      PtySession session(ProgramOptions());
+      PtySession session(ProgramOptions("/dev/null"));
       ASSERT_TRUE(StartPayment(session)) << c.Name;
       session.Send(std::string(kPasteLength, '1') + c.Key);
       ASSERT_EQ(session.WaitExit(), c.ExitCode) << c.Name << ", round " << round;
@@ -120,7 +111,7 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText(1, 1, "$ "));
   const termios shellModes = session.Modes();
-  session.Send(Program() + "\r");
+  session.Send(std::string(HEARTHLEDGER_PROGRAM) + "\r");
   ASSERT_TRUE(StartPayment(session));
   const termios programModes = session.Modes();
   ASSERT_TRUE(InRawMode(programModes));
@@ -136,11 +127,10 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
       return SameModes(session.Modes(), programModes) && !AnyRowHas(session, "Stopped") &&
              !AnyRowHas(session, "$ fg");
     })) << "round " << round << ": raw " << InRawMode(session.Modes());
-    ASSERT_TRUE(WaitWork(session, 1, 1, "Determine -> Monthly Payment"));
-    ASSERT_TRUE(WaitWork(session, 15, 15, "Number of years:"));
+    ASSERT_TRUE(WaitForPaymentFields(session));
   }
 
-  session.Send("\x03");
+  session.Send(kCtrlC);
   EXPECT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
   EXPECT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "^C"); }));
 }
@@ -150,8 +140,11 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
 // the output being read, with the terminal's modes restored.
 TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
   for (const int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
-    PtySession session(ProgramOptions());
-    ASSERT_TRUE(WaitWork(session, 1, 1, "Press Function Key to Begin")) << sig;
+    // Standard error off the terminal: only the program's own output is held up.
+    PtySession::Options options = ProgramOptions("/dev/null");
+    options.ErrorPath = "/dev/null";
+    PtySession session(options);
+    ASSERT_TRUE(WaitForTitle(session)) << sig;
     const pid_t pid = session.Pid();
     // The title screen shown, the program sleeps waiting for a key.
     if (!WaitWithoutReading([&] { return TestSupport::WaitsInPoll(pid); })) {
@@ -172,7 +165,7 @@ TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
 // ESC [, 200 digits and ~ are one unknown sequence: none of it reaches the field, and the
 // number typed after it is taken alone.
 TEST(LongSequence, IsDroppedWhole) {
-  PtySession session(ProgramOptions());
+  PtySession session(ProgramOptions("/dev/null"));
   ASSERT_TRUE(StartPayment(session));
   session.Send("\x1b[" + std::string(200, '1') + "~");
   session.Send("100000\r");

@@ -12,62 +12,21 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/ProgramSession.h"
 #include "support/PtySession.h"
 
 namespace {
 
+using TestSupport::kContinuePrompt;
+using TestSupport::Program;
 using TestSupport::PtySession;
+using namespace TestSupport::Keys;
 
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kF4 = "\x1bOS";
-constexpr const char* kF5 = "\x1b[15~";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kContinuePrompt = "Enter Function Key to Continue";
-
-// One run of hearthledger with "LPT1" on a temporary file, waiting for the title screen.
-class Program {
- public:
-  Program() {
-    char path[] = "/tmp/hearthledger-e2e-lpt1-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    PrinterPath = path;
-    PtySession::Options options;
-    options.Argv = {HEARTHLEDGER_PROGRAM};
-    options.Env = {"HEARTHLEDGER_LPT1=" + PrinterPath};
-    Session = std::make_unique<PtySession>(options);
-    Started = Session->WaitForText(7, 7, "Press Function Key to Begin");
-  }
-  ~Program() {
-    Session.reset();
-    unlink(PrinterPath.c_str());
-  }
-
-  // Text at work-window (c, r).
-  std::string Work(int column, int row, int length) const {
-    return Session->Text(column + 6, row + 6, length);
-  }
-  bool WaitWork(int column, int row, std::string_view text) {
-    return Session->WaitForText(column + 6, row + 6, text);
-  }
-  // The attribute shared by length cells from work (c, r), or -1 if they differ.
-  int WorkAttribute(int column, int row, int length) const {
-    const int first = Session->Attribute(column + 6, row + 6);
-    for (int i = 1; i < length; ++i) {
-      if (Session->Attribute(column + 6 + i, row + 6) != first) return -1;
-    }
-    return first;
-  }
-  // Whether the continue prompt has been painted; the terminal paints only cells that
-  // change, so a rewrite in place sends nothing and the blanks between words may be skipped.
-  bool PromptWritten() const { return Session->Output().find("Continue") != std::string::npos; }
-
-  std::string PrinterPath;
-  std::unique_ptr<PtySession> Session;
-  bool Started = false;
-};
+// Whether the continue prompt has been painted; the terminal paints only cells that
+// change, so a rewrite in place sends nothing and the blanks between words may be skipped.
+bool PromptWritten(const Program& p) {
+  return p.Session->Output().find("Continue") != std::string::npos;
+}
 
 TEST(DialogueE2E, StartUpScreenCellByCell) {
   Program p;
@@ -97,7 +56,7 @@ TEST(DialogueE2E, StartUpScreenCellByCell) {
   EXPECT_EQ(s.Text(1, 6, 80), std::string(80, ' '));
   EXPECT_EQ(p.Work(1, 1, 68), "Press Function Key to Begin" + std::string(41, ' '));
   for (int row = 2; row <= 18; ++row) EXPECT_EQ(p.Work(1, row, 68), std::string(68, ' '));
-  EXPECT_FALSE(p.PromptWritten());
+  EXPECT_FALSE(PromptWritten(p));
 }
 
 TEST(DialogueE2E, EscOnTheTitleScreenShowsTheClosingScreen) {
@@ -113,7 +72,7 @@ TEST(DialogueE2E, EscOnTheTitleScreenShowsTheClosingScreen) {
   EXPECT_EQ(s.Text(27, 19, 19), "Hearthton, XX 00000");
   EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(s.Attribute(1, 1), 0x07);
-  EXPECT_FALSE(p.PromptWritten());
+  EXPECT_FALSE(PromptWritten(p));
   // The run ends with the cursor at (1,24), where the shell's prompt then follows.
   EXPECT_EQ(s.CursorRow(), 24);
   EXPECT_EQ(s.CursorColumn(), 1);
@@ -243,7 +202,7 @@ TEST(DialogueE2E, ALetterAndSemicolonTypedAheadActAsF1) {
   ASSERT_TRUE(p.Started);
   p.Session->Send("x;");
   EXPECT_TRUE(p.WaitWork(1, 1, "Determine -> Monthly Payment (escrow not included)"));
-  EXPECT_FALSE(p.PromptWritten());
+  EXPECT_FALSE(PromptWritten(p));
 }
 
 TEST(DialogueE2E, ALetterAndEscTypedAheadGiveThePromptThenTheEnd) {
@@ -251,7 +210,7 @@ TEST(DialogueE2E, ALetterAndEscTypedAheadGiveThePromptThenTheEnd) {
   ASSERT_TRUE(p.Started);
   p.Session->Send("x\x1b");
   EXPECT_EQ(p.Session->WaitExit(), 0);
-  EXPECT_TRUE(p.PromptWritten());
+  EXPECT_TRUE(PromptWritten(p));
   EXPECT_EQ(p.Session->Text(15, 8, 6), "Thanks");
 }
 
@@ -275,7 +234,7 @@ TEST(DialogueE2E, CtrlCWhileAFieldWaits) {
   ASSERT_TRUE(p.WaitWork(15, 15, "Number of years:"));
   p.Session->Send("12");
   ASSERT_TRUE(p.WaitWork(45, 11, "12"));
-  p.Session->Send("\x03");
+  p.Session->Send(kCtrlC);
   EXPECT_EQ(p.Session->WaitExit(), 255);
   // "^C" follows the typed text; the line end after it may have scrolled the screen a row.
   bool found = false;

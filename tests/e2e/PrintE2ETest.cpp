@@ -4,39 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/ProgramSession.h"
 #include "report/ReportFixture.h"
 #include "support/PtySession.h"
 
 namespace {
 
+using TestSupport::CalculatePayment;
+using TestSupport::kContinuePrompt;
+using TestSupport::ProgramOptions;
 using TestSupport::PtySession;
 using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
+using TestSupport::WaitForTitle;
+using TestSupport::WaitWork;
+using namespace TestSupport::Keys;
 
 TEST(PrintE2E, F10AfterF1PrintsTheMarkedReportToTheFile) {
   TestSupport::ScratchFolder dir;
   const std::string path = dir / "lpt1.txt";
-  PtySession::Options options;
-  options.Argv = {HEARTHLEDGER_PROGRAM};
-  options.Env = {"HEARTHLEDGER_LPT1=" + path};
-  PtySession session(options);
+  PtySession session(ProgramOptions(path));
 
-  // Work-window (c, r) is screen (c + 6, r + 6).
-  ASSERT_TRUE(session.WaitForText(7, 7, "Press Function Key to Begin"));
+  ASSERT_TRUE(WaitForTitle(session));
   EXPECT_EQ(ReadWhole(path), "");  // opened at start-up, nothing sent
-  session.Send("\x1bOP");
-  ASSERT_TRUE(session.WaitForText(7, 7, "Determine -> Monthly Payment"));
-  session.Send("100000 7.5 30\r");
-  ASSERT_TRUE(session.WaitForText(7, 15, "Calculated ->"));
+  ASSERT_TRUE(CalculatePayment(session));
 
-  session.Send("\x1b[21~");
+  session.Send(kF10);
   const std::string expected = ReadFixture("after-f1.txt");
   EXPECT_TRUE(session.WaitUntil([&] { return ReadWhole(path).size() >= expected.size(); }));
   EXPECT_TRUE(ReadWhole(path) == expected) << ReadWhole(path);
-  EXPECT_TRUE(session.WaitForText(11, 11, "Enter Function Key to Continue"));
+  EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt));
   EXPECT_EQ(session.Text(11, 13, 18), std::string(18, ' '));  // no printer message
 
-  session.Send("\x1b");
+  session.Send(kEsc);
   EXPECT_EQ(session.WaitExit(), 0);
 }
 

@@ -20,46 +20,26 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/ProgramSession.h"
 #include "report/ReportFixture.h"
 #include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
 
+using TestSupport::CalculatePayment;
 using TestSupport::PollsOn;
+using TestSupport::ProgramOptions;
 using TestSupport::PtySession;
 using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::SameModes;
 using TestSupport::ScratchFolder;
+using TestSupport::WaitForTitle;
+using namespace TestSupport::Keys;
 
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kCtrlC = "\x03";
 constexpr const char* kXoff = "\x13";
 constexpr const char* kXon = "\x11";
-
-// The program with "LPT1" set to printer (std::nullopt: not set at all).
-PtySession::Options Hearthledger(const std::optional<std::string>& printer) {
-  PtySession::Options options;
-  options.Argv = {HEARTHLEDGER_PROGRAM};
-  if (printer) options.Env = {"HEARTHLEDGER_LPT1=" + *printer};
-  return options;
-}
-
-// Work-window (c, r) is screen (c + 6, r + 6).
-bool WaitForTitle(PtySession& session) {
-  return session.WaitForText(7, 7, "Press Function Key to Begin");
-}
-
-// F1 and a payment calculated, so that a report has a marked line (the after-f1 fixture).
-bool CalculatePayment(PtySession& session) {
-  session.Send(kF1);
-  if (!session.WaitForText(7, 7, "Determine -> Monthly Payment")) return false;
-  session.Send("100000 7.5 30\r");
-  return session.WaitForText(7, 15, "Calculated ->");
-}
 
 // The after-f1 report as a second report prints it: the same lines with no mark.
 std::string Unmarked(std::string report) {
@@ -95,7 +75,7 @@ TEST(PrinterDeviceE2E, MissingDeviceUnderDevIsNeverCreated) {
   for (const Case& c : cases) {
     ASSERT_FALSE(Exists(c.Path)) << c.Path;
     {
-      PtySession session(Hearthledger(c.Setting));
+      PtySession session(ProgramOptions(c.Setting));
       ASSERT_TRUE(WaitForTitle(session)) << c.Path;
       EXPECT_FALSE(Exists(c.Path)) << c.Path << " was created at start-up";
       session.Send(kF10);
@@ -114,7 +94,7 @@ TEST(PrinterDeviceE2E, MissingDeviceUnderDevIsNeverCreated) {
 // signal characters were left on.
 TEST(PrinterDeviceE2E, OwnTerminalAsPrinterKeepsTheBreakKey) {
   for (const char* path : {"/dev/tty", "/dev/stdout", "/proc/self/fd/0"}) {
-    PtySession session(Hearthledger(path));
+    PtySession session(ProgramOptions(path));
     ASSERT_TRUE(WaitForTitle(session)) << path;
     EXPECT_NE(session.Modes().c_lflag & ISIG, 0u) << path;
     EXPECT_NE(session.Modes().c_oflag & OPOST, 0u) << path;
@@ -125,7 +105,7 @@ TEST(PrinterDeviceE2E, OwnTerminalAsPrinterKeepsTheBreakKey) {
 
 // The report goes out on the terminal itself, and the whole screen is painted again after it.
 TEST(PrinterDeviceE2E, ReportOnTheOwnTerminalIsFollowedByAWholeRepaint) {
-  PtySession session(Hearthledger("/dev/tty"));
+  PtySession session(ProgramOptions("/dev/tty"));
   ASSERT_TRUE(WaitForTitle(session));
   ASSERT_TRUE(CalculatePayment(session));
   ASSERT_TRUE(session.WaitForText(11, 11, "Enter Function Key to Continue"));
@@ -171,15 +151,20 @@ class StalledPipe {
   int Reader = -1, Writer = -1;
 };
 
+// From the title screen, F10: the report waits for the printer at path, which takes nothing.
+bool StartStalledReport(PtySession& session, const std::string& path) {
+  if (!WaitForTitle(session)) return false;
+  session.Send(kF10);
+  return session.WaitUntil([&] { return PollsOn(session.Pid(), path); });
+}
+
 // Ctrl-C while a report waits for a stalled printer ends the run with 255 and does not wait
 // for the printer's bound first: no "Printer not ready" comes before the "^C".
 TEST(PrinterDeviceE2E, BreakKeyEndsTheWaitForAStalledPrinter) {
   ScratchFolder dir;
   StalledPipe pipe(dir / "stalled");
-  PtySession session(Hearthledger(pipe.Path));
-  ASSERT_TRUE(WaitForTitle(session));
-  session.Send(kF10);
-  ASSERT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }));
+  PtySession session(ProgramOptions(pipe.Path));
+  ASSERT_TRUE(StartStalledReport(session, pipe.Path));
   session.Send(kCtrlC);
   EXPECT_EQ(session.WaitExit(), 255);
   EXPECT_EQ(session.Output().find("Printer not ready"), std::string::npos) << session.Row(13);
@@ -191,17 +176,18 @@ TEST(PrinterDeviceE2E, BreakKeyEndsTheWaitForAStalledPrinter) {
 TEST(PrinterDeviceE2E, ResizeDuringAStalledReportIsRepainted) {
   ScratchFolder dir;
   StalledPipe pipe(dir / "stalled");
-  PtySession session(Hearthledger(pipe.Path));
-  ASSERT_TRUE(WaitForTitle(session));
-  session.Send(kF10);
-  ASSERT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }));
+  PtySession session(ProgramOptions(pipe.Path));
+  ASSERT_TRUE(StartStalledReport(session, pipe.Path));
 
   session.Resize(60, 20);
   EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
-  EXPECT_TRUE(PollsOn(session.Pid(), pipe.Path)) << "the report no longer waits";
+  // The message is drawn from within the report's wait, which the program then goes back to.
+  EXPECT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }))
+      << "the report no longer waits";
   session.Resize(80, 25);
   EXPECT_TRUE(WaitForTitle(session)) << session.Row(1);
-  EXPECT_TRUE(PollsOn(session.Pid(), pipe.Path)) << "the report no longer waits";
+  EXPECT_TRUE(session.WaitUntil([&] { return PollsOn(session.Pid(), pipe.Path); }))
+      << "the report no longer waits";
 
   session.Send(kCtrlC);
   EXPECT_EQ(session.WaitExit(), 255);
@@ -265,7 +251,7 @@ class SerialLine {
 // after XON the whole report does; after Esc the line has its own modes again.
 TEST(PrinterDeviceE2E, SerialLineKeepsFlowControlThroughXoffAndXon) {
   SerialLine line;
-  PtySession session(Hearthledger(line.Path));
+  PtySession session(ProgramOptions(line.Path));
   ASSERT_TRUE(WaitForTitle(session));
   const termios raw = line.Modes();
   EXPECT_EQ(raw.c_oflag & OPOST, 0u);
@@ -305,7 +291,7 @@ TEST(PrinterDeviceE2E, SerialLineGetsItsModesBackOnEveryExit) {
   };
   for (const Case& c : cases) {
     SerialLine line;
-    PtySession session(Hearthledger(line.Path));
+    PtySession session(ProgramOptions(line.Path));
     ASSERT_TRUE(WaitForTitle(session)) << c.Name;
     ASSERT_FALSE(SameModes(line.Modes(), line.Before)) << c.Name << ": the line was not made raw";
     if (c.Held) {
@@ -334,7 +320,7 @@ TEST(PrinterDeviceE2E, SerialLineGetsItsModesBackOnEveryExit) {
 TEST(PrinterDeviceE2E, DeletedReportFileIsMadeAnew) {
   ScratchFolder dir;
   const std::string path = dir / "loans.txt";
-  PtySession session(Hearthledger(path));
+  PtySession session(ProgramOptions(path));
   ASSERT_TRUE(WaitForTitle(session));
   ASSERT_TRUE(CalculatePayment(session));
   const std::string first = ReadFixture("after-f1.txt");

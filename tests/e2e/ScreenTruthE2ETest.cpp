@@ -14,53 +14,31 @@
 #include <memory>
 #include <string>
 
+#include "e2e/ProgramSession.h"
 #include "support/PtySession.h"
 
 namespace {
 
+using TestSupport::kContinuePrompt;
+using TestSupport::Program;
 using TestSupport::PtySession;
+using namespace TestSupport::Keys;
 
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF4 = "\x1bOS";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kContinuePrompt = "Enter Function Key to Continue";
-
-// One run of hearthledger with "LPT1" on the given path, waiting for the title screen.
-class Program {
- public:
-  explicit Program(const std::string& printerPath) {
-    PtySession::Options options;
-    options.Argv = {HEARTHLEDGER_PROGRAM};
-    options.Env = {"HEARTHLEDGER_LPT1=" + printerPath};
-    Session = std::make_unique<PtySession>(options);
-    Started = Session->WaitForText(7, 7, "Press Function Key to Begin");
-  }
-
-  std::string Work(int column, int row, int length) const {
-    return Session->Text(column + 6, row + 6, length);
-  }
-  bool WaitWork(int column, int row, std::string_view text) {
-    return Session->WaitForText(column + 6, row + 6, text);
-  }
-  // The work window as the terminal shows it: per row the 68 characters, then the 68
-  // attributes in hex, so that a difference names its row and column.
-  std::string WorkPicture() const {
-    std::string picture;
-    for (int row = 1; row <= 18; ++row) {
-      picture += std::to_string(row) + " |" + Work(1, row, 68) + "|\n  ";
-      for (int column = 1; column <= 68; ++column) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", Session->Attribute(column + 6, row + 6));
-        picture += hex;
-      }
-      picture += "\n";
+// The work window as the terminal shows it: per row the 68 characters, then the 68
+// attributes in hex, so that a difference names its row and column.
+std::string WorkPicture(const Program& p) {
+  std::string picture;
+  for (int row = 1; row <= 18; ++row) {
+    picture += std::to_string(row) + " |" + p.Work(1, row, 68) + "|\n  ";
+    for (int column = 1; column <= 68; ++column) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", p.Session->Attribute(column + 6, row + 6));
+      picture += hex;
     }
-    return picture;
+    picture += "\n";
   }
-
-  std::unique_ptr<PtySession> Session;
-  bool Started = false;
-};
+  return picture;
+}
 
 // A scratch folder for the printer's path, removed with what it holds.
 class Scratch {
@@ -86,7 +64,7 @@ std::string FinishedScreen(const char* key, const std::string& typed) {
   if (!p.WaitWork(15, 15, "Number of years:")) return "";
   p.Session->Send(typed);
   if (!p.WaitWork(5, 5, kContinuePrompt)) return "";
-  return p.WorkPicture();
+  return WorkPicture(p);
 }
 
 // Each messy typing ends on the very screen that the clean typing of the same values gives:
@@ -135,7 +113,7 @@ TEST(ScreenTruthE2E, ARetryStartsFromAClearedBox) {
     return p.Session->Attribute(56 + 6, 15 + 6) == 0x70 && p.Session->CursorColumn() == 45 + 6 &&
            p.Session->CursorRow() == 11 + 6;
   }));
-  const std::string laidOut = p.WorkPicture();
+  const std::string laidOut = WorkPicture(p);
 
   // 24 characters fill row 11 to the window's edge, 68 the next row, 8 start row 13.
   p.Session->Send(std::string(99, '9') + ",");
@@ -149,7 +127,7 @@ TEST(ScreenTruthE2E, ARetryStartsFromAClearedBox) {
   // Row 11's text line in the picture: "11 |" then the 68 cells; "Invalid" stands at 60.
   const std::size_t rowEleven = expected.find("11 |") + 4;
   expected.replace(rowEleven + 59, 7, "Invalid");
-  EXPECT_EQ(p.WorkPicture(), expected);
+  EXPECT_EQ(WorkPicture(p), expected);
 
   p.Session->Send("100");
   ASSERT_TRUE(p.WaitWork(45, 11, "100"));

@@ -142,6 +142,14 @@ PtySession::PtySession(const Options& options) : S(std::make_unique<State>(optio
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
+  // The child reports a failed execve through this pipe; a successful one closes it unwritten.
+  // A program the kernel cannot start (an aarch64 build with no emulator registered for it)
+  // then fails at once with the reason, not as every wait running out.
+  int execReport[2];
+  if (pipe2(execReport, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+
   S->Child = fork();
   if (S->Child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (S->Child == 0) {
@@ -156,9 +164,35 @@ PtySession::PtySession(const Options& options) : S(std::make_unique<State>(optio
     dup2(S->Slave, 0);
     dup2(S->Slave, 1);
     dup2(S->Slave, 2);
-    close_range(3, ~0U, 0);
+    if (!options.ErrorPath.empty()) {
+      const int error = open(options.ErrorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (error >= 0) dup2(error, 2);
+    }
+    if (execReport[1] != 3) {
+      dup3(execReport[1], 3, O_CLOEXEC);
+    } else {
+      fcntl(3, F_SETFD, FD_CLOEXEC);
+    }
+    close_range(4, ~0U, 0);
     execve(argv[0], argv.data(), envp.data());
+    const int error = errno;
+    ssize_t ignored = write(3, &error, sizeof error);
+    (void)ignored;
     _exit(127);
+  }
+  close(execReport[1]);
+  int execError = 0;
+  ssize_t n;
+  while ((n = read(execReport[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  close(execReport[0]);
+  if (n > 0) {
+    while (waitpid(S->Child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    S->Reaped = true;
+    close(S->Master);
+    close(S->Slave);
+    throw std::runtime_error("cannot run " + options.Argv[0] + ": " + std::strerror(execError));
   }
   S->ChildFd = static_cast<int>(syscall(SYS_pidfd_open, S->Child, 0));
 }

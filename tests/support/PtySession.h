@@ -26,6 +26,10 @@ class PtySession {
     std::vector<std::string> Env;           // "NAME=value", added to a small clean environment
     int Columns = 80, Rows = 25;
     std::string Term = "xterm-256color";
+    // Where standard error goes: the terminal when empty, else this file. The program writes
+    // nothing there, but an emulator it runs under may (qemu tells of a core-dumping signal
+    // there), which on a terminal that takes no output would hold the process up.
+    std::string ErrorPath;
   };
 
   explicit PtySession(const Options& options);

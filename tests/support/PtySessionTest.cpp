@@ -2,7 +2,14 @@
 // these fail, an end-to-end failure elsewhere says nothing about the program under test.
 #include "support/PtySession.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 #include "support/VtScreen.h"
 
@@ -84,6 +91,35 @@ TEST(PtySession, CleanEnvironmentWithOverrides) {
   PtySession session(options);
   ASSERT_EQ(session.WaitExit(), 0);
   EXPECT_EQ(session.Row(1).substr(0, 10), "linux|C|1 ");
+}
+
+// A program the kernel cannot start (missing, or of a format no handler runs, as an aarch64
+// program is without an emulator registered) is reported at once with the reason.
+TEST(PtySession, ProgramThatCannotStartThrowsWithTheReason) {
+  const std::string notAProgram = testing::TempDir() + "pty_session_not_a_program";
+  {
+    std::ofstream file(notAProgram, std::ios::binary);
+    file << "\x01\x02\x03\x04 neither a script nor an executable of this machine\n";
+  }
+  ASSERT_EQ(chmod(notAProgram.c_str(), 0755), 0);
+  const struct {
+    std::string Path;
+    std::string Message;
+  } cases[] = {
+      {"/nonexistent/program", "cannot run /nonexistent/program: No such file or directory"},
+      {notAProgram, "cannot run " + notAProgram + ": Exec format error"},
+  };
+  for (const auto& c : cases) {
+    PtySession::Options options;
+    options.Argv = {c.Path};
+    try {
+      PtySession session(options);
+      ADD_FAILURE() << c.Path << " started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), c.Message);
+    }
+  }
+  std::remove(notAProgram.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "arithmetic/Float80Fields.h"
+#include "arithmetic/X87Rules.h"
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "the x87 reference needs long double in the x87 extended format");
@@ -14,6 +15,10 @@ static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
 namespace X87Hardware {
 
 using Value = long double;
+
+// Puts the program's arithmetic rules in force on the x87 unit, whatever Float80 backend the
+// build has.
+inline void PutRulesInForce() { Arithmetic::PutX87RulesInForce(); }
 
 // Split(-1.5L) gives {true, 16383, 0xC000000000000000}: the ten bytes of the value in memory.
 inline Arithmetic::Float80Fields Split(Value x) {

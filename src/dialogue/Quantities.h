@@ -1,0 +1,36 @@
+// The table of the four quantities: for each, what the dialogue shows of it (heading, label,
+// row, the display's prefix and suffix), the key that chooses it, the loan value it is, the
+// calculation that determines it with the explanation of its faults, and its report line.
+// The calculation screen, the fault line, the key loop and the report's mark all read it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "arithmetic/FaultReason.h"
+#include "arithmetic/LoanValues.h"
+#include "dialogue/Quantity.h"
+#include "report/PrintReport.h"
+
+namespace Dialogue {
+
+struct QuantityEntry {
+  std::string_view Heading;  // written at work (1,1) when the quantity is chosen
+  std::string_view Label;    // at kLabelColumn of Row
+  int Row;                   // work-window row of the label, the box and the display
+  std::string_view Prefix;   // before the number of the display, left of the box column
+  std::string_view Suffix;   // after it
+  std::uint8_t Key;          // scan code of the function key that chooses it
+  Arithmetic::Float80 Arithmetic::LoanValues::*Value;
+  Arithmetic::Result<Arithmetic::Float80> (*Calculate)(const Arithmetic::LoanValues&) noexcept;
+  Arithmetic::FaultExplanation (*Explain)(const Arithmetic::LoanValues&,
+                                          Arithmetic::Fault) noexcept;
+  Report::ValueLine ReportLine;  // the report line that carries the mark once it is determined
+};
+
+// The entry of one of the four quantities (not Quantity::None): Describe(Quantity::AnnualRate)
+// has the heading "Determine -> Yearly Interest Rate", row 13, suffix " %", the key F3,
+// &LoanValues::AnnualRate, DetermineRate, ExplainRateFault and ValueLine::AnnualRate.
+const QuantityEntry& Describe(Quantity q);
+
+}  // namespace Dialogue
