@@ -8,13 +8,14 @@
 
 #include <bit>
 #include <cinttypes>
-#include <cmath>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "arithmetic/Float80.h"
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/SoftFloat80Cases.h"
 #include "arithmetic/X87Reference.h"
@@ -355,6 +356,14 @@ TEST(SoftFloat80Differential, Sub) { CheckOperation(Op::Sub); }
 TEST(SoftFloat80Differential, Mul) { CheckOperation(Op::Mul); }
 TEST(SoftFloat80Differential, Div) { CheckOperation(Op::Div); }
 
+// The ordering of Float80's <=> as the software's four outcomes.
+Soft::Ordering BuiltOrdering(std::partial_ordering order) {
+  if (order == std::partial_ordering::less) return Soft::Ordering::Less;
+  if (order == std::partial_ordering::equivalent) return Soft::Ordering::Equal;
+  if (order == std::partial_ordering::greater) return Soft::Ordering::Greater;
+  return Soft::Ordering::Unordered;
+}
+
 TEST(SoftFloat80Differential, Compare) {
   X87Hardware::PutRulesInForce();
   const char* const names[] = {"Less", "Equal", "Greater", "Unordered"};
@@ -372,6 +381,14 @@ TEST(SoftFloat80Differential, Compare) {
       tally.Check(want == got, [&] {
         return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + names[static_cast<int>(want)] +
                ", software " + names[static_cast<int>(got)];
+      });
+      // The comparisons of this build's Float80 (the software backend's own in a soft build).
+      const Arithmetic::Float80 a = Arithmetic::JoinFloat80(p.A);
+      const Arithmetic::Float80 b = Arithmetic::JoinFloat80(p.B);
+      const Soft::Ordering built = BuiltOrdering(a <=> b);
+      tally.Check(want == built && (a == b) == (want == Soft::Ordering::Equal), [&] {
+        return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + names[static_cast<int>(want)] +
+               ", this build's Float80 " + names[static_cast<int>(built)];
       });
     }
   }
