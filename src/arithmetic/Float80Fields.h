@@ -3,6 +3,7 @@
 // Float80 meets here, so this header depends on nothing else.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace Arithmetic {
@@ -18,5 +19,12 @@ struct Float80Fields {
   std::uint64_t Significand = 0;  // bit 63 is the explicit integer bit
   friend bool operator==(const Float80Fields&, const Float80Fields&) = default;
 };
+
+// BinaryExponentOf({false, 16382, 0xC000000000000000}) is -1 (0.75): the unbiased exponent
+// of the leading bit of a finite non-zero value, also for a denormal.
+constexpr int BinaryExponentOf(const Float80Fields& f) {
+  const int biased = f.BiasedExponent == 0 ? 1 : f.BiasedExponent;
+  return biased - kFloat80Bias - std::countl_zero(f.Significand);
+}
 
 }  // namespace Arithmetic

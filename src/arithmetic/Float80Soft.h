@@ -138,10 +138,7 @@ inline std::int64_t ToInteger(Float80 x) {
 
 // BinaryExponent(0.75) is -1: the exponent of the leading bit of a finite non-zero x (also
 // for a denormal).
-inline int BinaryExponent(Float80 x) {
-  const int biased = x.F.BiasedExponent == 0 ? 1 : x.F.BiasedExponent;
-  return biased - kFloat80Bias - std::countl_zero(x.F.Significand);
-}
+inline int BinaryExponent(Float80 x) { return BinaryExponentOf(x.F); }
 
 // SplitFloat80(-1.5) gives {true, 16383, 0xC000000000000000}.
 constexpr Float80Fields SplitFloat80(const Float80& x) { return x.F; }

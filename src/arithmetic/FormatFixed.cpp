@@ -2,7 +2,6 @@
 // shown (halves away from zero, on the digits), and laid out in fixed or scientific form.
 #include "arithmetic/FormatFixed.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "arithmetic/PowersOfTen.h"
@@ -24,12 +23,6 @@ struct DigitString {
 
 int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// The unbiased binary exponent of a finite non-zero |x|, also for a denormal.
-int BinaryExponent(const Float80Fields& f) {
-  const int biased = f.BiasedExponent == 0 ? 1 : f.BiasedExponent;
-  return biased - kFloat80Bias - std::countl_zero(f.Significand);
-}
-
 // |x| x 10^n for n >= 0, |x| / 10^-n for n < 0: one rounded operation. Only the smallest
 // magnitudes (below about 10^-4915) need a power beyond the Float80 range, whose largest
 // power of ten is 10^4932; they are scaled up by 10^4096 first. The result lies near 10^17,
@@ -48,7 +41,7 @@ DigitString MakeDigitString(Float80 magnitude, const Float80Fields& fields) {
   // 19728 / 65536 ~ log10(2), a little below it: E estimates floor(log10 |x|). From |x| >= 1
   // on it is exact or one too small; below 2^-680 it can be one too large, and the string
   // then starts with a zero (such values show as zero at any ordinary number of places).
-  d.Exponent = FloorDiv(BinaryExponent(fields) * 19728, 65536);
+  d.Exponent = FloorDiv(BinaryExponentOf(fields) * 19728, 65536);
   Float80 s = RoundToInteger(ScaleByPowerOfTen(magnitude, 17 - d.Exponent));
   // The estimate was one too small (or |x| just below 10^(E+1) rounded up). |x| is below
   // 2^(e2+1), which is below 2.4 x 10^(E+1), so s / 10 is well below 10^18: one correction.

@@ -220,7 +220,7 @@ void Install(TerminalState& t, int sig, void (*handler)(int), int flags) {
 void OnStop(int) {
   const int saved = errno;
   const bool ours = Shared.Active != 0;
-  RestoreTerminal();
+  Restore(false);  // a handler never waits on a terminal that takes no output
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);

@@ -16,9 +16,6 @@ namespace {
 
 using Console::kEsc;
 constexpr std::uint8_t kBlank = ' ';
-// The second code of F10, which prints the report; F1 to F4 are the keys of the quantity
-// table.
-constexpr std::uint8_t kF10 = Console::kScanF10;
 
 // The report line that carries the mark for the quantity last determined:
 // MarkedLine(Quantity::AnnualRate) gives the interest rate line, MarkedLine(Quantity::None)
@@ -66,7 +63,7 @@ int Run(Console::TextConsole& console, Report::PrinterOutput& printer, State& st
     if (Console::KeyWaiting(console)) {
       // Any first code followed by a waiting code forms a pair; the second is tested alone.
       state.LastKey = Console::NextKey(console);
-      if (state.LastKey == kF10) PrintSummary(console, printer, state);
+      if (state.LastKey == Console::kScanF10) PrintSummary(console, printer, state);
       for (const Quantity q : kFourQuantities) {
         if (state.LastKey == Describe(q).Key) StartCalculation(console, state, q);
       }

@@ -10,7 +10,10 @@ PrinterLink::PrinterLink(Console::Terminal& terminal, Report::PrinterOutput& pri
   Console::SetExitRestore(&Report::PrinterOutput::RestoreModesOf, &Printer);
 }
 
+// The printer line's modes go back before the exit restore is let go: from here until the
+// printer closes, an ending signal would no longer restore them.
 PrinterLink::~PrinterLink() {
+  Report::PrinterOutput::RestoreModesOf(&Printer);
   Console::SetExitRestore(nullptr, nullptr);
   Printer.SetWakeHook({});
 }

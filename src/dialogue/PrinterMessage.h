@@ -24,8 +24,8 @@ std::string NotReadyMessage(std::string_view path, std::string_view reason, int 
 // Tells the outcome of a report run. Failed: NotReadyMessage at (5,7) of the window in force,
 // in 0x07, cut to the room up to the window's right edge and filled up with blanks there, so
 // that nothing of a longer earlier message stays; state.PrinterMessageShown becomes true.
-// Whole: a message that stands is blanked the same way; any other text at (5,7) (a scrolled
-// calculation screen, say) is left alone, and so is the screen when no message stands.
+// Whole: a message that stands is blanked the same way; any other text at (5,7) is left
+// alone, and so is the screen when no message stands.
 // Stopped: nothing is written; the break is acted on at the next screen write. Sets colours
 // only when it writes; the caller restores its own.
 void ShowReportOutcome(Console::TextConsole& console, State& state,

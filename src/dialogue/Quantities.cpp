@@ -2,6 +2,7 @@
 #include "dialogue/Quantities.h"
 
 #include <array>
+#include <cassert>
 
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/SolveRate.h"
@@ -30,6 +31,7 @@ constexpr std::array<QuantityEntry, 4> kQuantityTable = {{
 }  // namespace
 
 const QuantityEntry& Describe(Quantity q) {
+  assert(q != Quantity::None);
   return kQuantityTable[static_cast<std::size_t>(q) - 1];
 }
 
