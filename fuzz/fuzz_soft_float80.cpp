@@ -26,9 +26,9 @@ using X87Reference::Outcome;
 }
 
 Float80Fields Operand(const std::uint8_t* data) {
-  Soft::Float80Bytes bytes;
+  Arithmetic::Float80Bytes bytes;
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = data[i];
-  return Soft::FromBytes(bytes);
+  return Arithmetic::FieldsOfBytes(bytes);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 // - EnforceArithmeticRules: puts the rounding rules in force for the run.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "arithmetic/Fault.h"
@@ -68,30 +67,10 @@ inline Float80 Exp(Float80 x) {
   return r.Value;
 }
 
-// The ten bytes of the format as stored in memory, least significant significand byte first,
-// the sign and the exponent in the last two: ToBytes(1) ends in 0x80, 0xFF, 0x3F.
-using Float80Bytes = std::array<std::uint8_t, 10>;
-
-inline Float80Bytes ToBytes(Float80 x) {
-  const Float80Fields f = SplitFloat80(x);
-  Float80Bytes bytes{};
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
-  const unsigned top =
-      (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
-  bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
-  bytes[9] = static_cast<std::uint8_t>(top >> 8);
-  return bytes;
-}
-
-// FromBytes(ToBytes(x)) is x, whatever the encoding.
-inline Float80 FromBytes(const Float80Bytes& bytes) {
-  Float80Fields f;
-  for (int i = 7; i >= 0; --i) f.Significand = (f.Significand << 8) | bytes[i];
-  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
-  f.Negative = (top & 0x8000) != 0;
-  f.BiasedExponent = static_cast<int>(top & 0x7FFF);
-  return JoinFloat80(f);
-}
+// ToBytes(1) ends in 0x80, 0xFF, 0x3F: the ten bytes of the format as stored in memory
+// (BytesOfFields); FromBytes(ToBytes(x)) is x, whatever the encoding.
+inline Float80Bytes ToBytes(Float80 x) { return BytesOfFields(SplitFloat80(x)); }
+inline Float80 FromBytes(const Float80Bytes& bytes) { return JoinFloat80(FieldsOfBytes(bytes)); }
 
 }  // namespace Arithmetic
 

@@ -3,6 +3,7 @@
 // Float80 meets here, so this header depends on nothing else.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -19,6 +20,31 @@ struct Float80Fields {
   std::uint64_t Significand = 0;  // bit 63 is the explicit integer bit
   friend bool operator==(const Float80Fields&, const Float80Fields&) = default;
 };
+
+// The ten bytes of a value in memory, whatever the processor's byte order: the significand
+// least significant byte first, then the low and high bytes of the sign and exponent.
+// BytesOfFields({false, 16383, 0x8000000000000000}), 1.0, ends in 0x80, 0xFF, 0x3F;
+// FieldsOfBytes undoes it.
+using Float80Bytes = std::array<std::uint8_t, 10>;
+
+constexpr Float80Bytes BytesOfFields(const Float80Fields& f) {
+  Float80Bytes bytes{};
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
+  const unsigned top = (static_cast<unsigned>(f.BiasedExponent) & kFloat80MaxBiasedExponent) |
+                       (f.Negative ? 0x8000u : 0u);
+  bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
+  bytes[9] = static_cast<std::uint8_t>(top >> 8);
+  return bytes;
+}
+
+constexpr Float80Fields FieldsOfBytes(const Float80Bytes& bytes) {
+  Float80Fields f;
+  for (int i = 7; i >= 0; --i) f.Significand = (f.Significand << 8) | bytes[i];
+  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
+  f.Negative = (top & 0x8000) != 0;
+  f.BiasedExponent = static_cast<int>(top & kFloat80MaxBiasedExponent);
+  return f;
+}
 
 // BinaryExponentOf({false, 16382, 0xC000000000000000}) is -1 (0.75): the unbiased exponent
 // of the leading bit of a finite non-zero value, also for a denormal.

@@ -441,22 +441,4 @@ Float80Fields Scale(Float80Fields x, int n) {
   return Scale(x, n, ignored);
 }
 
-Float80Bytes ToBytes(Float80Fields x) {
-  Float80Bytes bytes{};
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(x.Significand >> (8 * i));
-  const unsigned top = (static_cast<unsigned>(x.BiasedExponent) & kMaxExponent) | (x.Negative ? 0x8000u : 0);
-  bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
-  bytes[9] = static_cast<std::uint8_t>(top >> 8);
-  return bytes;
-}
-
-Float80Fields FromBytes(const Float80Bytes& bytes) {
-  Float80Fields x;
-  for (int i = 7; i >= 0; --i) x.Significand = (x.Significand << 8) | bytes[i];
-  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
-  x.Negative = (top & 0x8000) != 0;
-  x.BiasedExponent = static_cast<int>(top & kMaxExponent);
-  return x;
-}
-
 }  // namespace Arithmetic::Soft

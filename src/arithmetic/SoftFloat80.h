@@ -21,7 +21,6 @@
 // byte order of the machine.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "arithmetic/Float80Fields.h"
@@ -93,12 +92,5 @@ Float80Fields RoundToInteger(Float80Fields x, Exceptions& raised);
 // and kOverflow. Zeros, infinities and NaNs are handled as by Add.
 Float80Fields Scale(Float80Fields x, int n);
 Float80Fields Scale(Float80Fields x, int n, Exceptions& raised);
-
-// The ten bytes of a value in memory: the significand least significant byte first, then the
-// low and high bytes of the sign and exponent. ToBytes(1.0) gives
-// {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}; FromBytes undoes it.
-using Float80Bytes = std::array<std::uint8_t, 10>;
-Float80Bytes ToBytes(Float80Fields x);
-Float80Fields FromBytes(const Float80Bytes& bytes);
 
 }  // namespace Arithmetic::Soft

@@ -71,12 +71,12 @@ TEST(SoftFloat80, NegateAndAbsTouchOnlyTheSign) {
 }
 
 TEST(SoftFloat80, TenByteLayout) {
-  const Soft::Float80Bytes one{0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
-  EXPECT_EQ(Soft::ToBytes(Cases::kOne), one);
-  const Soft::Float80Bytes mixed{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x34, 0x92};
+  const Arithmetic::Float80Bytes one{0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
+  EXPECT_EQ(Arithmetic::BytesOfFields(Cases::kOne), one);
+  const Arithmetic::Float80Bytes mixed{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x34, 0x92};
   const Float80Fields fields{true, 0x1234, 0xEFCDAB8967452301};
-  EXPECT_EQ(Soft::ToBytes(fields), mixed);
-  EXPECT_EQ(Soft::FromBytes(mixed), fields);
+  EXPECT_EQ(Arithmetic::BytesOfFields(fields), mixed);
+  EXPECT_EQ(Arithmetic::FieldsOfBytes(mixed), fields);
 }
 
 }  // namespace

@@ -542,10 +542,10 @@ TEST(SoftFloat80StoredCases, TenByteLayoutIsTheMemorys) {
   for (int i = 0; i < 10000; ++i) {
     const Float80Fields f = AnyBits(rng);
     const Hardware x = X87Hardware::Join(f);
-    Soft::Float80Bytes memory{};
+    Arithmetic::Float80Bytes memory{};
     std::memcpy(memory.data(), &x, memory.size());
-    ASSERT_EQ(Soft::ToBytes(f), memory) << Hex(f);
-    ASSERT_EQ(Soft::FromBytes(memory), f) << Hex(f);
+    ASSERT_EQ(Arithmetic::BytesOfFields(f), memory) << Hex(f);
+    ASSERT_EQ(Arithmetic::FieldsOfBytes(memory), f) << Hex(f);
   }
 }
 
