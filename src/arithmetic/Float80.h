@@ -39,12 +39,12 @@ namespace Arithmetic {
 // TryLn(x): the natural logarithm, correctly rounded (the Float80 nearest to the exact value,
 // in every backend); x <= 0 (or a NaN) is an invalid operation, an infinity an overflow.
 // TryLn(1) is 0.
-Result<Float80> TryLn(Float80 x) noexcept;
+Result<Float80> TryLn(const Float80& x) noexcept;
 
 // TryExp(x): e^x, correctly rounded, denormal results included; |x| beyond 16384 ln 2 (about
 // 11356.52) is an overflow, and from 32768 ln 2 (about 22713.05) on, an infinity or a NaN an
 // invalid operation. TryExp(0) is 1.
-Result<Float80> TryExp(Float80 x) noexcept;
+Result<Float80> TryExp(const Float80& x) noexcept;
 
 // The same two on the fields of x, for a caller that holds them already and works on fields
 // (Power, whose arguments come from Float48): TryLnOfFields gives the fields of TryLn(x),
@@ -54,14 +54,14 @@ Result<Float80Fields> TryLnOfFields(Float80Fields x) noexcept;
 Result<Float80> TryExpOfFields(Float80Fields x) noexcept;
 
 // Ln(x): TryLn as a checked operation. Throws FaultError.
-inline Float80 Ln(Float80 x) {
+inline Float80 Ln(const Float80& x) {
   const Result<Float80> r = TryLn(x);
   if (!r) Raise(r.Error);
   return r.Value;
 }
 
 // Exp(x): TryExp as a checked operation. Throws FaultError.
-inline Float80 Exp(Float80 x) {
+inline Float80 Exp(const Float80& x) {
   const Result<Float80> r = TryExp(x);
   if (!r) Raise(r.Error);
   return r.Value;

@@ -51,13 +51,13 @@ Result<Float80Fields> TryLnOfFields(Float80Fields f) noexcept {
   return {LnNearest(f)};
 }
 
-Result<Float80> TryLn(Float80 x) noexcept {
+Result<Float80> TryLn(const Float80& x) noexcept {
   const Result<Float80Fields> r = TryLnOfFields(SplitFloat80(x));
   if (!r) return {0, r.Error};
   return {JoinFloat80(r.Value)};
 }
 
-Result<Float80> TryExp(Float80 x) noexcept { return TryExpOfFields(SplitFloat80(x)); }
+Result<Float80> TryExp(const Float80& x) noexcept { return TryExpOfFields(SplitFloat80(x)); }
 
 Result<Float80> TryExpOfFields(Float80Fields f) noexcept {
   if (!IsFinite(f) && !IsInfinity(f)) return {0, Fault::InvalidOperation};  // a NaN

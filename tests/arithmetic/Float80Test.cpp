@@ -20,7 +20,7 @@ using TestSupport::MakeRawFloat80;
 
 struct DomainCase {
   const char* Name;
-  Arithmetic::Result<Float80> (*Function)(Float80) noexcept;
+  Arithmetic::Result<Float80> (*Function)(const Float80&) noexcept;
   Float80 Argument;
   Fault Expected;
 };
