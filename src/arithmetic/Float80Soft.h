@@ -54,35 +54,16 @@ class Float80 {
     return {negative, kFloat80Bias + 63 - shift, magnitude << shift};
   }
 
-  // Whether the encoding is one the x87 unit computes with: an integer bit that matches the
-  // exponent (set for normal numbers, infinities and NaNs; a pseudo-denormal, exponent 0 with
-  // the bit set, counts as the denormal it stands for).
-  static constexpr bool Supported(Float80Fields f) {
-    return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
-  }
-  static constexpr bool IsNaN(Float80Fields f) {
-    return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand != kFloat80IntegerBit;
-  }
-
-  // The comparison the x87 unit makes: +0 == -0, a NaN or an unsupported encoding is
-  // unordered, a pseudo-denormal equals the denormal of the same significand.
+  // The comparison the x87 unit makes (Soft::Compare): +0 == -0, a NaN or an unsupported
+  // encoding is unordered, a pseudo-denormal equals the denormal of the same significand.
   static constexpr std::partial_ordering Order(Float80Fields a, Float80Fields b) {
-    if (!Supported(a) || !Supported(b) || IsNaN(a) || IsNaN(b)) return std::partial_ordering::unordered;
-    const bool aZero = a.Significand == 0, bZero = b.Significand == 0;
-    if (aZero && bZero) return std::partial_ordering::equivalent;
-    if (a.Negative != b.Negative || aZero || bZero) {
-      // Signs differ, or one side is 0: the sign of the other side decides.
-      const int sa = aZero ? 0 : (a.Negative ? -1 : 1);
-      const int sb = bZero ? 0 : (b.Negative ? -1 : 1);
-      return sa <=> sb;
+    switch (Soft::Compare(a, b)) {
+      case Soft::Ordering::Less: return std::partial_ordering::less;
+      case Soft::Ordering::Equal: return std::partial_ordering::equivalent;
+      case Soft::Ordering::Greater: return std::partial_ordering::greater;
+      case Soft::Ordering::Unordered: break;
     }
-    // Same sign, both non-zero: compare magnitudes by exponent (0 and 1 are the same scale),
-    // then significand.
-    const int ea = a.BiasedExponent == 0 ? 1 : a.BiasedExponent;
-    const int eb = b.BiasedExponent == 0 ? 1 : b.BiasedExponent;
-    const std::strong_ordering magnitude =
-        ea != eb ? ea <=> eb : a.Significand <=> b.Significand;
-    return a.Negative ? (0 <=> magnitude) : (magnitude <=> 0);
+    return std::partial_ordering::unordered;
   }
 
   static constexpr bool IsFinite(Float80Fields f) { return f.BiasedExponent != kFloat80MaxBiasedExponent; }

@@ -334,33 +334,6 @@ Float80Fields Div(Float80Fields a, Float80Fields b) {
   return DivFields(a, b, ignored);
 }
 
-Ordering Compare(Float80Fields a, Float80Fields b) {
-  a = Sanitised(a);
-  b = Sanitised(b);
-  const Kind ka = Classify(a);
-  const Kind kb = Classify(b);
-  if (ka == Kind::Unsupported || kb == Kind::Unsupported || IsNaN(ka) || IsNaN(kb)) {
-    return Ordering::Unordered;
-  }
-  if (ka == Kind::Zero && kb == Kind::Zero) return Ordering::Equal;
-  // Different signs: the negative one is less (a zero counts as the sign of the other).
-  const bool aNegative = ka == Kind::Zero ? !b.Negative : a.Negative;
-  const bool bNegative = kb == Kind::Zero ? !a.Negative : b.Negative;
-  if (aNegative != bNegative) return aNegative ? Ordering::Less : Ordering::Greater;
-  // Same sign: compare magnitudes, a zero below everything, an infinity above.
-  auto key = [](const Float80Fields& x, Kind k) -> Unpacked {
-    if (k == Kind::Zero) return {-1000, 0};
-    if (k == Kind::Infinity) return {kMaxExponent, kFloat80IntegerBit};
-    return Unpack(x);
-  };
-  const Unpacked ua = key(a, ka);
-  const Unpacked ub = key(b, kb);
-  if (ua.Exponent == ub.Exponent && ua.Significand == ub.Significand) return Ordering::Equal;
-  const bool aLarger = ua.Exponent != ub.Exponent ? ua.Exponent > ub.Exponent
-                                                  : ua.Significand > ub.Significand;
-  return aLarger != aNegative ? Ordering::Greater : Ordering::Less;
-}
-
 Float80Fields Negate(Float80Fields x) {
   x.Negative = !x.Negative;
   return x;

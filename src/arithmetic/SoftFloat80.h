@@ -64,7 +64,34 @@ Float80Fields Div(Float80Fields a, Float80Fields b, Exceptions& raised);
 enum class Ordering : std::uint8_t { Less, Equal, Greater, Unordered };
 
 // Compare(1.0, 2.0) gives Less; Compare(-0, +0) gives Equal; Compare(NaN, NaN) Unordered.
-Ordering Compare(Float80Fields a, Float80Fields b);
+// Inline, since every comparison of the software Float80 is one.
+constexpr Ordering Compare(Float80Fields a, Float80Fields b) {
+  // An encoding the x87 unit computes with has an integer bit that matches its exponent (set
+  // for normal numbers, infinities and NaNs; a pseudo-denormal, exponent 0 with the bit set,
+  // counts as the denormal it stands for).
+  const auto supported = [](const Float80Fields& f) {
+    return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
+  };
+  const auto nan = [](const Float80Fields& f) {
+    return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand != kFloat80IntegerBit;
+  };
+  if (!supported(a) || !supported(b) || nan(a) || nan(b)) return Ordering::Unordered;
+  const bool aZero = a.Significand == 0, bZero = b.Significand == 0;
+  if (aZero && bZero) return Ordering::Equal;
+  if (a.Negative != b.Negative || aZero || bZero) {
+    // Signs differ, or one side is 0: the sign of the other side decides.
+    const int sa = aZero ? 0 : (a.Negative ? -1 : 1);
+    const int sb = bZero ? 0 : (b.Negative ? -1 : 1);
+    return sa < sb ? Ordering::Less : (sa > sb ? Ordering::Greater : Ordering::Equal);
+  }
+  // Same sign, both non-zero: magnitudes by exponent (0 and 1 are the same scale), then
+  // significand; an infinity has the largest exponent.
+  const int ea = a.BiasedExponent == 0 ? 1 : a.BiasedExponent;
+  const int eb = b.BiasedExponent == 0 ? 1 : b.BiasedExponent;
+  if (ea == eb && a.Significand == b.Significand) return Ordering::Equal;
+  const bool aLarger = ea != eb ? ea > eb : a.Significand > b.Significand;
+  return aLarger != a.Negative ? Ordering::Greater : Ordering::Less;
+}
 
 // Negate and Abs change the sign bit alone, whatever the value (NaNs included), as fchs and
 // fabs do: Negate(+0) gives -0; Abs({true, 0x7FFF, 0xC000000000000000}) gives the positive NaN.
