@@ -50,7 +50,7 @@ Float80 ResidualStep(const RateTerms& t, Float80 p, Float80 r) {
 // A fault on the way is no closeness.
 bool CloseToRoot(const LoanValues& v, const RateTerms& t, Float80 p) {
   const Result<bool> close = Guarded([&] {
-    const Float80 ratio = Abs(Div(v.LoanAmount, v.Payment));
+    const Float80 ratio = Abs(Use(t.Ratio));
     const Float80 r = RateResidualAt(t, p);
     const Float80 size = Abs(r);
     if (size > Mul(kRelativeBound, ratio)) return false;
@@ -121,10 +121,10 @@ Float80 Bisect(const RateTerms& t, Bracket b) {
 // The root of the residual on the monthly rate, by the walk and bisection above; NoRate where
 // there is none. With no months there is no residual to search: the iteration has already
 // met the division by zero that says so, and its fault is raised again. Throws FaultError.
-Float80 SearchRate(const LoanValues& v, const RateTerms& t, Fault newton) {
-  const Float80 n = ToFloat80(NarrowedMonths(v));
+Float80 SearchRate(const RateTerms& t, Fault newton) {
+  const Float80 n = ToFloat80(Use(t.Months));
   if (n == 0) Raise(newton != Fault::None ? newton : Fault::NoRate);
-  const Float80 ratio = Div(v.LoanAmount, v.Payment);
+  const Float80 ratio = Use(t.Ratio);
   if (n > 0 && ratio <= 0) Raise(Fault::NoRate);
   const Float80 r0 = RateResidualAt(t, 0);
   if (r0 == 0) return 0;
@@ -142,14 +142,14 @@ Float80 SearchRate(const LoanValues& v, const RateTerms& t, Fault newton) {
 
 RateDetermination DetermineRateInDetail(const LoanValues& v) noexcept {
   RateDetermination d;
-  d.Iteration = SolveRate(v, kMaxPasses);
   const RateTerms t = RateTermsOf(v);
+  d.Iteration = SolveRateOn(t, kMaxPasses);
   if (d.Iteration && CloseToRoot(v, t, d.Iteration.FinalIterate)) {
     d.Rate = {d.Iteration.AnnualRate};
     return d;
   }
   d.Searched = true;
-  d.Rate = Guarded([&] { return YearlyPercent(SearchRate(v, t, d.Iteration.Error)); });
+  d.Rate = Guarded([&] { return YearlyPercent(SearchRate(t, d.Iteration.Error)); });
   return d;
 }
 

@@ -3,7 +3,10 @@
 // fixes.
 #pragma once
 
+#include <optional>
+
 #include "arithmetic/LoanSteps.h"
+#include "arithmetic/SolveRate.h"
 
 namespace Arithmetic {
 
@@ -53,5 +56,9 @@ inline Float80 RateResidualAt(const RateTerms& t, Float80 p) {
   }
   return RateResidual(t, base, p);
 }
+
+// SolveRate on terms already formed: the same passes, for a caller that has the terms anyway
+// (DetermineRate, which searches on the same residual afterwards).
+RateOutcome SolveRateOn(const RateTerms& t, std::optional<int> maxPasses) noexcept;
 
 }  // namespace Arithmetic

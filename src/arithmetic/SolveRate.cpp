@@ -31,8 +31,11 @@ Result<RatePass> NewtonPass(const LoanValues& v, Float80 prevRate) noexcept {
 // when one of them faults. The terms every residual shares are formed once, before the first
 // pass; a fault among them surfaces in the first residual that uses the term.
 RateOutcome SolveRate(const LoanValues& v, std::optional<int> maxPasses) noexcept {
+  return SolveRateOn(RateTermsOf(v), maxPasses);
+}
+
+RateOutcome SolveRateOn(const RateTerms& t, std::optional<int> maxPasses) noexcept {
   RateOutcome out;
-  const RateTerms t = RateTermsOf(v);
   const Result<Float80> yearly = Guarded([&] {
     Float80 rate = kRateStart;
     Float80 prevRate = 0;
