@@ -5,6 +5,7 @@
 
 #include "arithmetic/Float80.h"
 #include "arithmetic/LnExp.h"
+#include "arithmetic/LnExpTables.h"
 
 namespace Arithmetic {
 
@@ -12,9 +13,13 @@ namespace {
 
 // 16384 ln 2 (about 11356.52), beyond which e^x leaves the Float80 range and e^-x its normal
 // range, and 32768 ln 2 (about 22713.05), from which on the argument is out of the
-// exponential's reach: ln 2 rounded to Float80, 0xB17217F7D1CF79AC x 2^-64, scaled exactly
-// by 2^14 and 2^15.
-constexpr std::uint64_t kLn2Significand = 0xB17217F7D1CF79AC;
+// exponential's reach: ln 2 rounded to Float80 (0xB17217F7D1CF79AC x 2^-64), scaled exactly
+// by 2^14 and 2^15. The significand is the top 64 of the 112 bits of the generated ln 2,
+// rounded on the bit below them (the bits further down are not all 0: no tie).
+constexpr std::uint64_t kLn2Significand =
+    ((LnExpTables::kLn2Scaled112.High << 16) | (LnExpTables::kLn2Scaled112.Low >> 48)) +
+    ((LnExpTables::kLn2Scaled112.Low >> 47) & 1);
+static_assert(kLn2Significand >> 63 == 1, "ln 2 x 2^64 fills the 64 bits");
 constexpr Float80Fields kExpOverflowLimit{false, kFloat80Bias + 13, kLn2Significand};
 constexpr Float80Fields kExpInvalidLimit{false, kFloat80Bias + 14, kLn2Significand};
 
