@@ -50,7 +50,7 @@ Float48 ToFloat48(const Float80& x) {
   // Denormals (biased exponent 0) all lie far below 2^-128; so does zero.
   if (f.BiasedExponent == 0) return Float48{};
   // An integer bit of 0 under a non-zero exponent is no number the processor accepts.
-  if ((f.Significand & kFloat80IntegerBit) == 0) Raise(Fault::Overflow);
+  if (!IsSupportedEncoding(f)) Raise(Fault::Overflow);
   int exponent = f.BiasedExponent - kFloat80Bias;
   if (exponent < kMinExponent) return Float48{};  // tested before any rounding
 

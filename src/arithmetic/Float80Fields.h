@@ -21,6 +21,24 @@ struct Float80Fields {
   friend bool operator==(const Float80Fields&, const Float80Fields&) = default;
 };
 
+// Whether the x87 unit computes with this encoding: an integer bit that matches the exponent
+// (set for normal numbers, infinities and NaNs; a pseudo-denormal, exponent 0 with the bit set,
+// counts as the denormal it stands for). IsSupportedEncoding({false, 16383, 1 << 62}) is
+// false: an unnormal.
+constexpr bool IsSupportedEncoding(const Float80Fields& f) {
+  return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
+}
+
+// IsInfinityFields({true, 0x7FFF, 0x8000000000000000}) is true: -inf.
+constexpr bool IsInfinityFields(const Float80Fields& f) {
+  return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand == kFloat80IntegerBit;
+}
+
+// IsNaNFields({false, 0x7FFF, 0xC000000000000000}) is true: the quiet NaN.
+constexpr bool IsNaNFields(const Float80Fields& f) {
+  return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand != kFloat80IntegerBit;
+}
+
 // The ten bytes of a value in memory, whatever the processor's byte order: the significand
 // least significant byte first, then the low and high bytes of the sign and exponent.
 // BytesOfFields({false, 16383, 0x8000000000000000}), 1.0, ends in 0x80, 0xFF, 0x3F;

@@ -23,19 +23,12 @@ static_assert(kLn2Significand >> 63 == 1, "ln 2 x 2^64 fills the 64 bits");
 constexpr Float80Fields kExpOverflowLimit{false, kFloat80Bias + 13, kLn2Significand};
 constexpr Float80Fields kExpInvalidLimit{false, kFloat80Bias + 14, kLn2Significand};
 
-// IsInfinity({true, 0x7FFF, 0x8000000000000000}) is true: -inf.
-bool IsInfinity(Float80Fields f) {
-  return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand == kFloat80IntegerBit;
-}
-
 // IsZero({true, 0, 0}) is true: -0.
 bool IsZero(Float80Fields f) { return f.BiasedExponent == 0 && f.Significand == 0; }
 
 // A finite value the x87 unit accepts: zero, a denormal, or a value with its integer bit set.
-// IsFinite({false, 16383, 0x4000000000000000}) is false: no valid encoding (an unnormal).
 bool IsFinite(Float80Fields f) {
-  if (f.BiasedExponent == kFloat80MaxBiasedExponent) return false;
-  return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
+  return f.BiasedExponent != kFloat80MaxBiasedExponent && IsSupportedEncoding(f);
 }
 
 // |a| > |b| for a finite or infinite a and a normal b: such fields order as their magnitudes.
@@ -51,7 +44,7 @@ bool MagnitudeAbove(Float80Fields a, Float80Fields b) {
 // The domain checks test the fields, which LnNearest and ExpNearest take anyway: integer tests
 // on them cost less than comparisons of the values.
 Result<Float80Fields> TryLnOfFields(Float80Fields f) noexcept {
-  if (IsInfinity(f) && !f.Negative) return {{}, Fault::Overflow};
+  if (IsInfinityFields(f) && !f.Negative) return {{}, Fault::Overflow};
   if (f.Negative || IsZero(f) || !IsFinite(f)) return {{}, Fault::InvalidOperation};  // a NaN too
   return {LnNearest(f)};
 }
@@ -65,7 +58,7 @@ Result<Float80> TryLn(const Float80& x) noexcept {
 Result<Float80> TryExp(const Float80& x) noexcept { return TryExpOfFields(SplitFloat80(x)); }
 
 Result<Float80> TryExpOfFields(Float80Fields f) noexcept {
-  if (!IsFinite(f) && !IsInfinity(f)) return {0, Fault::InvalidOperation};  // a NaN
+  if (!IsFinite(f) && !IsInfinityFields(f)) return {0, Fault::InvalidOperation};  // a NaN
   if (!MagnitudeAbove(kExpInvalidLimit, f)) return {0, Fault::InvalidOperation};
   if (MagnitudeAbove(f, kExpOverflowLimit)) return {0, Fault::Overflow};
   const Float80Fields r = ExpNearest(f);

@@ -120,10 +120,8 @@ std::string FormatFixed(const Float80& x, int width, int decimals) {
   const Float80Fields fields = SplitFloat80(x);
   const bool negative = fields.Negative;
   // Infinities, NaNs, and an integer bit of 0 under a non-zero exponent (no valid number).
-  if (fields.BiasedExponent == kFloat80MaxBiasedExponent ||
-      (fields.BiasedExponent != 0 && (fields.Significand & kFloat80IntegerBit) == 0)) {
-    const bool infinite = fields.BiasedExponent == kFloat80MaxBiasedExponent &&
-                          fields.Significand == kFloat80IntegerBit;
+  if (fields.BiasedExponent == kFloat80MaxBiasedExponent || !IsSupportedEncoding(fields)) {
+    const bool infinite = IsInfinityFields(fields);
     return PadToWidth(infinite ? (negative ? "-INF" : "INF") : "NAN", width);
   }
 

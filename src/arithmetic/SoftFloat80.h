@@ -66,16 +66,9 @@ enum class Ordering : std::uint8_t { Less, Equal, Greater, Unordered };
 // Compare(1.0, 2.0) gives Less; Compare(-0, +0) gives Equal; Compare(NaN, NaN) Unordered.
 // Inline, since every comparison of the software Float80 is one.
 constexpr Ordering Compare(Float80Fields a, Float80Fields b) {
-  // An encoding the x87 unit computes with has an integer bit that matches its exponent (set
-  // for normal numbers, infinities and NaNs; a pseudo-denormal, exponent 0 with the bit set,
-  // counts as the denormal it stands for).
-  const auto supported = [](const Float80Fields& f) {
-    return f.BiasedExponent == 0 || (f.Significand & kFloat80IntegerBit) != 0;
-  };
-  const auto nan = [](const Float80Fields& f) {
-    return f.BiasedExponent == kFloat80MaxBiasedExponent && f.Significand != kFloat80IntegerBit;
-  };
-  if (!supported(a) || !supported(b) || nan(a) || nan(b)) return Ordering::Unordered;
+  if (!IsSupportedEncoding(a) || !IsSupportedEncoding(b) || IsNaNFields(a) || IsNaNFields(b)) {
+    return Ordering::Unordered;
+  }
   const bool aZero = a.Significand == 0, bZero = b.Significand == 0;
   if (aZero && bZero) return Ordering::Equal;
   if (a.Negative != b.Negative || aZero || bZero) {
