@@ -8,7 +8,8 @@ FUZZ_SECONDS ?= 20
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft test-aarch64 test-cross test-armhf test-i386 \
+  test-ppc64el test-s390x bench fuzz install package packages clean
 
 all: build
 
@@ -36,13 +37,24 @@ test-soft: deps
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
 
-# The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
+# The whole suite cross-built for another Debian architecture and run under qemu's user-mode
+# emulator: make test-cross ARCH=armhf (arm64, armhf, i386, ppc64el, s390x), or make test-armhf.
+# i386 is built and tested twice, on the x87 unit and on the software Float80.
+CROSS_ARCHES := arm64 armhf i386 ppc64el s390x
+cross_presets = $(or $(filter-out arm64 i386,$(1)),$(if $(filter arm64,$(1)),aarch64,i386 i386-soft))
+ARCH ?=
+test-cross:
+	@[ -n "$(filter $(ARCH),$(CROSS_ARCHES))" ] || { echo "make test-cross ARCH=... with one of: $(CROSS_ARCHES)" >&2; exit 2; }
+	@scripts/install-deps --cross $(ARCH)
+	@scripts/enable-binfmt $(ARCH)
+	for preset in $(call cross_presets,$(ARCH)); do \
+	  cmake --preset $$preset && cmake --build --preset $$preset -j $(JOBS) && \
+	  ctest --preset $$preset -j $(JOBS) || exit 1; \
+	done
 test-aarch64:
-	@scripts/install-deps --aarch64
-	@scripts/enable-aarch64-binfmt
-	cmake --preset aarch64
-	cmake --build --preset aarch64 -j $(JOBS)
-	ctest --preset aarch64 -j $(JOBS)
+	@$(MAKE) --no-print-directory test-cross ARCH=arm64
+test-armhf test-i386 test-ppc64el test-s390x:
+	@$(MAKE) --no-print-directory test-cross ARCH=$(@:test-%=%)
 
 bench: build
 	scripts/run-benchmarks build/release
