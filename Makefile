@@ -70,10 +70,20 @@ install:
 	cmake --build --preset dist -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install build/dist --prefix "$(PREFIX)"
 
+# This machine's Debian package.
 package:
 	@scripts/install-deps --package
-	@scripts/install-deps --aarch64
 	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)"
+
+# The Debian packages of every architecture, each checked: make packages PACKAGE_ARCHES="armhf"
+# for fewer.
+PACKAGE_ARCHES ?= amd64 arm64 armhf i386 ppc64el s390x
+HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+packages:
+	@scripts/install-deps --package
+	@for arch in $(filter-out $(HOST_ARCH),$(PACKAGE_ARCHES)); do scripts/install-deps --cross $$arch || exit 1; done
+	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)" $(PACKAGE_ARCHES)
+	for arch in $(PACKAGE_ARCHES); do scripts/check-package build/packages/hearthledger_*_$$arch.deb || exit 1; done
 
 clean:
 	rm -rf build
