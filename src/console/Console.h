@@ -70,5 +70,23 @@ void RepaintAll(TextConsole& c);
 
 // Returns PendingIoError and sets it to 0.
 int TakeIoError(TextConsole& c);
+// PendingIoError as it stands, left in place; 0 for none.
+int PendingError(const TextConsole& c);
+// Makes code (not 0) the pending error, as a failed read does.
+void SetIoError(TextConsole& c, int code);
+// True when every byte of ConsoleInput has been read: the next PeekInput types a new line.
+bool InputUsedUp(const TextConsole& c);
+
+// The window in force, in absolute screen cells.
+Window CurrentWindow(const TextConsole& c);
+
+// The screen's cells and the cursor at one moment, for putting back what an echo drew.
+struct ScreenMark {
+  decltype(Screen::Cells) Cells{};
+  int Column = 1, Row = 1;
+};
+ScreenMark MarkScreen(const TextConsole& c);
+// Puts the marked cells and cursor back; the window and TextAttribute stay as they are now.
+void ReturnToMark(TextConsole& c, const ScreenMark& mark);
 
 }  // namespace Console
