@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
 namespace {
