@@ -1,6 +1,6 @@
 // The text console: the screen model, the keyboard with its held scan code, the ConsoleInput
-// line buffer and PendingIoError, over one Device. The dialogue calls these procedures; they
-// are the only way to the screen and the keyboard.
+// line buffer and PendingIoError, over one Device. These procedures and the line input's in
+// LineInput.h are the dialogue's only way to the screen and the keyboard.
 #pragma once
 
 #include <array>
@@ -56,13 +56,6 @@ void WriteText(TextConsole& c, std::string_view text);
 std::uint8_t NextKey(TextConsole& c);
 // Never waits: true if a scan code is held or a key waits.
 bool KeyWaiting(TextConsole& c);
-
-// Refills ConsoleInput with one typed line, echoing at the cursor in TextAttribute.
-void InputLine(TextConsole& c);
-// The next byte of ConsoleInput, refilling the buffer by InputLine when a read has used it
-// up; -1 while an error is pending. ConsumeInput steps past it.
-int PeekInput(TextConsole& c);
-void ConsumeInput(TextConsole& c);
 
 // The next write statement (or cursor show) paints the whole screen on the device, for when
 // something else has written over what it shows.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "arithmetic/ConvertNumber.h"
+#include "console/LineInput.h"
 #include "dialogue/Colors.h"
 #include "dialogue/Layout.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/LineInput.h"
 #include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
