@@ -8,8 +8,7 @@ FUZZ_SECONDS ?= 20
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize test-soft test-aarch64 test-cross test-armhf test-i386 \
-  test-ppc64el test-s390x bench fuzz install package packages clean
+.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
 
 all: build
 
@@ -43,6 +42,7 @@ test-soft: deps
 CROSS_ARCHES := arm64 armhf i386 ppc64el s390x
 cross_presets = $(or $(filter-out arm64 i386,$(1)),$(if $(filter arm64,$(1)),aarch64,i386 i386-soft))
 ARCH ?=
+.PHONY: test-cross test-armhf test-i386 test-ppc64el test-s390x
 test-cross:
 	@[ -n "$(filter $(ARCH),$(CROSS_ARCHES))" ] || { echo "make test-cross ARCH=... with one of: $(CROSS_ARCHES)" >&2; exit 2; }
 	@scripts/install-deps --cross $(ARCH)
@@ -79,6 +79,7 @@ package:
 # for fewer.
 PACKAGE_ARCHES ?= amd64 arm64 armhf i386 ppc64el s390x
 HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+.PHONY: packages
 packages:
 	@scripts/install-deps --package
 	@for arch in $(filter-out $(HOST_ARCH),$(PACKAGE_ARCHES)); do scripts/install-deps --cross $$arch || exit 1; done
