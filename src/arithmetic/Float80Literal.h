@@ -4,7 +4,6 @@
 // does it at compile time.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -15,14 +14,18 @@ namespace Arithmetic {
 namespace DecimalDetail {
 
 // A non-negative integer of up to Limbs 32-bit limbs, least significant first. kLimbs is
-// room for a decimal of up to kMaxDigits digits scaled into the Float80 range and beyond its
-// denormals.
-inline constexpr int kLimbs = 544;
+// room for every number NearestFields forms: its largest power of five, 5^5050 for a
+// 100-digit decimal at the foot of the range, is below 2^11726 (367 limbs); the dividend set
+// against it is below 2^64 times it, and a shift writes one limb beyond its result.
+inline constexpr int kLimbs = 384;
 inline constexpr int kMaxDigits = 100;
 
+// The limbs are a plain array: indexing one in a constant evaluation is no function call,
+// which keeps every literal well inside a compiler's default step limit (the costliest, a
+// 100-digit decimal at either end of the range, takes about 300,000 of clang's 1,048,576).
 template <int Limbs = kLimbs>
 struct BigNat {
-  std::array<std::uint32_t, Limbs> Limb{};
+  std::uint32_t Limb[Limbs] = {};  // the limbs from Size on are 0
   int Size = 0;  // limbs in use; the top one is non-zero
 };
 
@@ -39,6 +42,7 @@ constexpr std::uint32_t DivideSmall(BigNat<Limbs>& a, std::uint32_t d) {
   return static_cast<std::uint32_t>(rest);
 }
 
+// a x m for m > 0.
 template <int Limbs>
 constexpr void MultiplySmall(BigNat<Limbs>& a, std::uint32_t m) {
   std::uint64_t carry = 0;
@@ -61,12 +65,12 @@ constexpr void AddSmall(BigNat<Limbs>& a, std::uint32_t v) {
   if (carry != 0) a.Limb[a.Size++] = static_cast<std::uint32_t>(carry);
 }
 
-// a x 10^n.
+// a x 5^n, thirteen fives at a time: 5^13 = 1220703125 is the largest power below 2^32.
 template <int Limbs>
-constexpr void MultiplyByPowerOfTen(BigNat<Limbs>& a, int n) {
-  for (; n >= 9; n -= 9) MultiplySmall(a, 1000000000);
+constexpr void MultiplyByPowerOfFive(BigNat<Limbs>& a, int n) {
+  for (; n >= 13; n -= 13) MultiplySmall(a, 1220703125);
   std::uint32_t rest = 1;
-  for (; n > 0; --n) rest *= 10;
+  for (; n > 0; --n) rest *= 5;
   MultiplySmall(a, rest);
 }
 
@@ -86,15 +90,6 @@ constexpr void ShiftLeft(BigNat<Limbs>& a, int bits) {
   for (int i = 0; i < limbs; ++i) a.Limb[i] = 0;
   while (size > 0 && a.Limb[size - 1] == 0) --size;
   a.Size = size;
-}
-
-template <int Limbs>
-constexpr void ShiftRightOne(BigNat<Limbs>& a) {
-  for (int i = 0; i < a.Size; ++i) {
-    const std::uint32_t next = i + 1 < a.Size ? a.Limb[i + 1] : 0;
-    a.Limb[i] = (a.Limb[i] >> 1) | (next << 31);
-  }
-  if (a.Size > 0 && a.Limb[a.Size - 1] == 0) --a.Size;
 }
 
 template <int Limbs>
@@ -125,6 +120,39 @@ constexpr void Subtract(BigNat<Limbs>& a, const BigNat<Limbs>& b) {
     a.Limb[i] = static_cast<std::uint32_t>(t);
   }
   while (a.Size > 0 && a.Limb[a.Size - 1] == 0) --a.Size;
+}
+
+// a / b for a quotient below 2^64 and a b whose top limb has its top bit set; a keeps the
+// remainder. Long division a 32-bit digit at a time: each digit is first taken as the top
+// two limbs of the rest over b's top limb, which with b's top bit set is at most two above
+// the true digit (Knuth, The Art of Computer Programming, 4.3.1, Theorem B), then brought
+// down to it. The work is a few passes over b per digit, not one per quotient bit.
+template <int Limbs>
+constexpr std::uint64_t DivideLarge(BigNat<Limbs>& a, const BigNat<Limbs>& b) {
+  const std::uint64_t top = b.Limb[b.Size - 1];
+  std::uint64_t quotient = 0;
+  for (int j = a.Size - b.Size; j >= 0; --j) {
+    // Here a < b x 2^(32 (j + 1)), so the digit at j is below 2^32.
+    const int at = j + b.Size - 1;
+    const std::uint64_t high = at + 1 < a.Size ? a.Limb[at + 1] : 0;
+    std::uint64_t digit = ((high << 32) | a.Limb[at]) / top;
+    if (digit > 0xFFFFFFFF) digit = 0xFFFFFFFF;
+    if (digit == 0) {
+      quotient <<= 32;
+      continue;
+    }
+    BigNat<Limbs> unit = b;  // b x 2^(32 j)
+    ShiftLeft(unit, 32 * j);
+    BigNat<Limbs> part = unit;
+    MultiplySmall(part, static_cast<std::uint32_t>(digit));
+    while (Compare(part, a) > 0) {
+      Subtract(part, unit);
+      --digit;
+    }
+    Subtract(a, part);
+    quotient = (quotient << 32) | digit;
+  }
+  return quotient;
 }
 
 // A decimal as its digits D and exponent E: the value D x 10^E.
@@ -186,17 +214,20 @@ constexpr Float80Fields NearestFields(Decimal& d) {
   if (d.Exponent + d.DigitCount - 1 > 4932) return Infinity(d.Negative);
   if (d.Exponent + d.DigitCount <= -4951) return {d.Negative, 0, 0};
 
-  BigNat<>& n = d.Digits;  // value = n / m
+  // value = n / m x 2^E: of 10^E = 5^E x 2^E the fives go into n or m, the twos into the
+  // binary exponent.
+  BigNat<>& n = d.Digits;
   BigNat<> m;
   m.Limb[0] = 1;
   m.Size = 1;
   if (d.Exponent >= 0) {
-    MultiplyByPowerOfTen(n, d.Exponent);
+    MultiplyByPowerOfFive(n, d.Exponent);
   } else {
-    MultiplyByPowerOfTen(m, -d.Exponent);
+    MultiplyByPowerOfFive(m, -d.Exponent);
   }
 
-  // e = floor(log2 value): one of BitLength(n) - BitLength(m) and one less.
+  // e = floor(log2 value): floor(log2 (n / m)) is one of BitLength(n) - BitLength(m) and one
+  // less.
   int e = BitLength(n) - BitLength(m);
   {
     BigNat<> a = n;
@@ -208,28 +239,25 @@ constexpr Float80Fields NearestFields(Decimal& d) {
     }
     if (Compare(a, b) < 0) --e;
   }
+  e += d.Exponent;
   if (e > kFloat80Bias) return Infinity(d.Negative);
 
   // The unit of the last significand bit, 2^q: 64 bits from the leading one, or the
-  // denormals' fixed unit below the normal range.
+  // denormals' fixed unit below the normal range. value / 2^q = n / m x 2^(E - q).
   int q = (e < 1 - kFloat80Bias ? 1 - kFloat80Bias : e) - 63;
-  if (q < 0) {
-    ShiftLeft(n, -q);
+  const int shift = d.Exponent - q;
+  if (shift >= 0) {
+    ShiftLeft(n, shift);
   } else {
-    ShiftLeft(m, q);
+    ShiftLeft(m, -shift);
   }
+  // m's top limb gets its top bit for the division, n the same shift.
+  const int normalise = (32 - BitLength(m) % 32) % 32;
+  ShiftLeft(n, normalise);
+  ShiftLeft(m, normalise);
 
-  // significand = floor(n / m) < 2^64, by long division one bit at a time; n keeps the rest.
-  std::uint64_t significand = 0;
-  BigNat<> shifted = m;
-  ShiftLeft(shifted, 63);
-  for (int bit = 63; bit >= 0; --bit) {
-    if (Compare(n, shifted) >= 0) {
-      Subtract(n, shifted);
-      significand |= std::uint64_t{1} << bit;
-    }
-    ShiftRightOne(shifted);
-  }
+  // significand = floor(n / m) < 2^64; n keeps the rest.
+  std::uint64_t significand = DivideLarge(n, m);
   ShiftLeft(n, 1);  // twice the rest against m: below, at or above half a unit
   const int half = Compare(n, m);
   if (half > 0 || (half == 0 && (significand & 1) != 0)) {
