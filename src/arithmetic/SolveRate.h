@@ -1,5 +1,6 @@
 // The yearly interest rate, found from Payment, LoanAmount and Years: one pass of the Newton
-// iteration, the iteration as designed, and the rate as F3 determines it.
+// iteration, the plain iteration from 0.1 a month to its stopping step, and the rate as F3
+// determines it.
 #pragma once
 
 #include <optional>
@@ -36,7 +37,7 @@ struct RateOutcome {
   explicit operator bool() const { return Error == Fault::None; }
 };
 
-// SolveRate: the Newton iteration with a central-difference slope, exactly as designed:
+// SolveRate: the plain Newton iteration with a central-difference slope, with no safeguard:
 // NewtonPass from kRateStart until an iterate moves by kRateTolerance or less, the result in
 // percent per year. maxPasses, where given, bounds the passes: reaching it is Fault::NoRate.
 // LoanAmount 10000, Payment 1000, Years 1 give 35.074248927282094 % after 5 passes.

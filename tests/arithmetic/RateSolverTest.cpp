@@ -70,7 +70,7 @@ void ExpectSolverResult(const SolverCase& c, Float80 rate) {
 
 class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
-TEST_P(SolverTable, SolveRateRunsTheDesignedIteration) {
+TEST_P(SolverTable, SolveRateRunsTheNewtonIterationToItsStop) {
   const SolverCase& c = GetParam();
   const RateOutcome solved =
       Arithmetic::SolveRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
@@ -155,7 +155,7 @@ TEST(SolveRate, FaultInPassTwoGivesNoRate) {
 }
 
 // The plain iteration stops after 2 passes near -0.94 a month and reports -1127.28 %.
-TEST(SolveRate, StopsFarFromTheRootAsDesigned) {
+TEST(SolveRate, StopsAtASmallStepFarFromTheRoot) {
   const RateOutcome solved = Arithmetic::SolveRate(TypedLoan("877.57", "100000", kUnset, "30"));
   ASSERT_EQ(solved.Error, Fault::None);
   EXPECT_EQ(solved.Passes, 2);
