@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <ostream>
 
+#include "arithmetic/BigNat.h"
+#include "arithmetic/NearestFloat80.h"
+
 namespace Arithmetic {
 
 namespace {

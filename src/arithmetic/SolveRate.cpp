@@ -3,6 +3,7 @@
 // against an iterate that leaves the root's side or ends far from it.
 #include "arithmetic/SolveRate.h"
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/RateResidual.h"
 
 namespace Arithmetic {

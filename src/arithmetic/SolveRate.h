@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanValues.h"
 
 namespace Arithmetic {

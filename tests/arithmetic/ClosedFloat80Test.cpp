@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "arithmetic/Float80.h"
+#include "arithmetic/Float80Literal.h"
 
 namespace {
 

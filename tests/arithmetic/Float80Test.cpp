@@ -13,6 +13,7 @@
 
 #include "arithmetic/Float80.h"
 #include "arithmetic/Float80Decimal.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/MakeFloat80.h"
 #include "arithmetic/MpfrFields.h"
 #include "arithmetic/TypedLoan.h"
