@@ -1,6 +1,7 @@
 // Ln and Exp: their values within a unit in the last place and the faults at the edges of
 // their domains; the decimal constants and the decimal reference, exact against the fields
-// and against MPFR's reading of seeded random decimals; the named operations where they differ from plain arithmetic (signed zeros, ties, NaNs).
+// and against MPFR's reading of seeded random decimals; the named operations where they
+// differ from plain arithmetic (signed zeros, ties, NaNs).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -177,10 +178,12 @@ TEST(Float80Decimal, ReferenceIsMpfrsNearestOverTheRange) {
       case 2: magnitude = static_cast<int>(draw() % 41) - 20; break;
       default: magnitude = static_cast<int>(draw() % 9887) - 4953; break;
     }
-    text += "e" + std::to_string(magnitude - (digits - 1));
+    text += 'e';
+    text += std::to_string(magnitude - (digits - 1));
     const Arithmetic::Result<Float80> r = Arithmetic::ParseDecimal(text);
     ASSERT_TRUE(r) << text;
-    EXPECT_TRUE(MpfrReadsAs(text, r.Value)) << text << " read as " << Arithmetic::DecimalText(r.Value, 21);
+    EXPECT_TRUE(MpfrReadsAs(text, r.Value))
+        << text << " read as " << Arithmetic::DecimalText(r.Value, 21);
   }
 }
 
