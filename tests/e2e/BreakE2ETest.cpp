@@ -147,9 +147,7 @@ TEST(StalledOutput, EndingSignalsEndTheRunAndRestoreTheModes) {
     ASSERT_TRUE(WaitForTitle(session)) << sig;
     const pid_t pid = session.Pid();
     // The title screen shown, the program sleeps waiting for a key.
-    if (!WaitWithoutReading([&] { return TestSupport::WaitsInPoll(pid); })) {
-      GTEST_SKIP() << "this system does not show in /proc what a process waits in";
-    }
+    ASSERT_TRUE(WaitWithoutReading([&] { return TestSupport::WaitsInPoll(pid); })) << sig;
     // Each SIGWINCH repaints the whole screen; a few dozen fill the terminal's buffers.
     ASSERT_TRUE(WaitWithoutReading([&] {
       kill(pid, SIGWINCH);
