@@ -55,6 +55,8 @@ class PtySession {
   // Whether a cell is shown in reverse video, and whether it blinks.
   bool Reversed(int column, int row) const;
   bool Blinks(int column, int row) const;
+  // Whether a cell is in the terminal's own default colours rather than named ones.
+  bool DefaultColours(int column, int row) const;
   int CursorColumn() const;
   int CursorRow() const;
   // Whether the program left the cursor shown, and how many bells it has rung.
