@@ -192,13 +192,14 @@ TEST(PromptE2E, RowBelowEverythingDrawn) {
     End How;
     int Columns, Rows;
     int ExpectedRow;
+    int ExitCode;  // 128 + the signal for a death by signal
   } cases[] = {
-      {"Esc", End::Esc, 80, 25, 24},
-      {"Esc", End::Esc, 120, 40, 31},
-      {"Ctrl-C in a field", End::CtrlCInField, 80, 25, 25},
-      {"Ctrl-C in a field", End::CtrlCInField, 120, 40, 33},
-      {"Ctrl-C at the prompt", End::CtrlCAtPrompt, 120, 40, 33},
-      {"SIGTERM", End::Terminate, 120, 40, 33},
+      {"Esc", End::Esc, 80, 25, 24, 0},
+      {"Esc", End::Esc, 120, 40, 31, 0},
+      {"Ctrl-C in a field", End::CtrlCInField, 80, 25, 25, 255},
+      {"Ctrl-C in a field", End::CtrlCInField, 120, 40, 33, 255},
+      {"Ctrl-C at the prompt", End::CtrlCAtPrompt, 120, 40, 33, 255},
+      {"SIGTERM", End::Terminate, 120, 40, 33, 128 + SIGTERM},
   };
   for (const auto& c : cases) {
     const std::string name =
@@ -226,7 +227,7 @@ TEST(PromptE2E, RowBelowEverythingDrawn) {
         ASSERT_EQ(::kill(s.Pid(), SIGTERM), 0) << name;
         break;
     }
-    EXPECT_NE(s.WaitExit(), -1) << name;
+    EXPECT_EQ(s.WaitExit(), c.ExitCode) << name;
     EXPECT_EQ(s.CursorRow(), c.ExpectedRow) << name << "\n" << s.Output();
     EXPECT_EQ(s.CursorColumn(), 1) << name;
     EXPECT_LT(LowestText(s, c.Columns, c.Rows), s.CursorRow()) << name;
