@@ -287,8 +287,15 @@ TEST(TerminalSuspend, CtrlZRestoresAndFgRedraws) {
   EXPECT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
   EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("Stopped") != std::string::npos; }));
   EXPECT_TRUE(session.CursorVisible());
-  // The shell wrote below the probe's last row.
-  EXPECT_NE(session.Row(23).find("Stopped"), std::string::npos) << session.Row(23);
+  // The shell wrote below the probe's last row, the "Z" on row 24 (a row or two higher once
+  // the shell's lines have scrolled the screen).
+  int lastRow = 0, stoppedRow = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (session.Text(80, row, 1) == "Z") lastRow = row;
+    if (session.Row(row).find("Stopped") != std::string::npos) stoppedRow = row;
+  }
+  EXPECT_GT(lastRow, 0);
+  EXPECT_GT(stoppedRow, lastRow);
 
   session.Send("fg\r");
   // The whole screen again, painted top to bottom: the shell's lines are gone.
