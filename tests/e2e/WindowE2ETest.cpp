@@ -85,7 +85,7 @@ bool CalculatePayment(PtySession& s, Place place) {
 
 // Without colours each cell shows the text of the colour run, in reverse video where the
 // colour run has a grey background; no colour is ever named, and "computing" blinks while the
-// rate is solved. An empty NO_COLOR asks for nothing.
+// rate is solved.
 TEST(ColourE2E, NoColourSequenceWhereNoneIsWanted) {
   PtySession colour(Terminal(80, 25, "xterm-256color"));
   ASSERT_TRUE(WaitWork(colour, {}, 1, 1, kTitlePrompt));
@@ -135,10 +135,17 @@ TEST(ColourE2E, NoColourSequenceWhereNoneIsWanted) {
     EXPECT_EQ(TestSupport::ColourSequence(s.Output()), "") << name;
   }
 
-  PtySession empty(Terminal(80, 25, "xterm-256color", {"NO_COLOR="}));
-  ASSERT_TRUE(WaitWork(empty, {}, 1, 1, kTitlePrompt));
-  EXPECT_EQ(empty.Attribute(1, 1), 0x70);
-  EXPECT_NE(TestSupport::ColourSequence(empty.Output()), "");
+  // An empty NO_COLOR, and a terminal that terminfo does not know, are painted in colour.
+  const struct {
+    const char* Term;
+    std::vector<std::string> Env;
+  } coloured[] = {{"xterm-256color", {"NO_COLOR="}}, {"hearthledger-no-such-terminal", {}}};
+  for (const auto& c : coloured) {
+    PtySession s(Terminal(80, 25, c.Term, c.Env));
+    ASSERT_TRUE(WaitWork(s, {}, 1, 1, kTitlePrompt)) << c.Term;
+    EXPECT_EQ(s.Attribute(1, 1), 0x70) << c.Term;
+    EXPECT_NE(TestSupport::ColourSequence(s.Output()), "") << c.Term;
+  }
 }
 
 // At 120x40 the screen stands 20 columns in and 7 rows down, each cell as at 80x25, in
