@@ -224,6 +224,9 @@ TEST(TerminalRestore, ModesBackAfterEveryEnding) {
     PtySession::Options options = ProbeOptions();
     // A sanitizer build would otherwise take SIGSEGV with a handler of its own first.
     options.Env = {"ASAN_OPTIONS=handle_segv=0"};
+    // What an emulator tells of a core-dumping signal would scroll the screen under the
+    // prompt's row, below the last screen.
+    options.ErrorPath = "/dev/null";
     PtySession session(options);
     ASSERT_TRUE(WaitForKey(session, 0, "none")) << e.Name;
     ASSERT_FALSE(SameModes(session.Modes(), session.InitialModes())) << e.Name;
