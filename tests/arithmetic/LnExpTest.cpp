@@ -22,6 +22,7 @@
 #include "arithmetic/Float80Fields.h"
 #include "arithmetic/LnExp.h"
 #include "arithmetic/LnExpMpfr.h"
+#include "arithmetic/LnExpTestHooks.h"
 #include "arithmetic/MpfrFields.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "arithmetic/Float48.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {
