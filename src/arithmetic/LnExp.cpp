@@ -159,8 +159,8 @@ bool InExpReach(Float80Fields x) {
 }
 
 // e^x unrounded, for x in Exp's reach (above), with its error bound kExpErrorUnits.
-// ExpEstimate of 1 is e within 2^29 units of 2^-126: {false, about 0xADF85458A2BB4A9A 2^64,
-// -126, 2^29}.
+// ExpEstimate of 1 gives {false, 0x56FC2A2C515DA54D57EE2B10139A7D48, -125, 2^29}: e 2^125
+// to within 2^29 (k = 369, so q = 1).
 [[gnu::always_inline]] inline FastEstimate ExpEstimate(Float80Fields x) {
   assert(InExpReach(x));
   const int exponent = x.BiasedExponent - kFloat80Bias - 63;  // |x| = m 2^exponent, -129 .. -50
@@ -266,8 +266,8 @@ bool InLnReach(Float80Fields x) {
 
 // ln x unrounded, for x in Ln's reach (above) other than 1, with the error bound of the path
 // taken: kLnNearOneErrorUnits within 2^-8 of 1, else kLnErrorUnits.
-// LnEstimate of 2 is ln 2 within 512 units of 2^-112: {false, about 0xB17217F7D1CF79AB 2^48,
-// -112, 512}.
+// LnEstimate of 2 gives {false, 0xB17217F7D1CF79ABC9E3B39803F2, -112, 512}: ln 2 2^112 to
+// within 512 (here e ln 2 alone).
 [[gnu::always_inline]] inline FastEstimate LnEstimate(Float80Fields x) {
   assert(InLnReach(x) && x != kOne);
   std::uint64_t m = x.Significand;  // y = m / 2^63

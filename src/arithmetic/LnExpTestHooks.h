@@ -22,7 +22,8 @@ struct FastEstimate {
 };
 
 // LnFastEstimate(x) for a finite x > 0 other than 1 in a valid encoding, denormals included;
-// nullopt for any other x. LnFastEstimate of 2 is ln 2 within 512 units of 2^-112.
+// nullopt for any other x. LnFastEstimate of 2 gives ln 2 2^112 to within 512, at scale
+// 2^-112.
 std::optional<FastEstimate> LnFastEstimate(Float80Fields x);
 
 // ExpFastEstimate(x) for 2^-66 <= |x| < 2^14 in a valid encoding; nullopt for any other x
