@@ -14,6 +14,7 @@
 // are computed in Float80LnExp.cpp; the decimal constants (0.1_f80) come from Float80Literal.h.
 #pragma once
 
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <type_traits>
@@ -107,12 +108,18 @@ inline Float80 Scale(Float80 x, int n) { return Float80::Checked(Float80Backend:
 // nearest integer, ties to even.
 inline Float80 RoundToInteger(Float80 x) { return Float80::Of(Float80Backend::RoundToInteger(x.S)); }
 
-// ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63.
-inline std::int64_t ToInteger(const Float80& x) { return Float80Backend::ToInteger(x.S); }
+// ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63 (-2^63 itself included).
+inline std::int64_t ToInteger(const Float80& x) {
+  assert(Negate(Scale(1, 63)) <= x && x < Scale(1, 63));
+  return Float80Backend::ToInteger(x.S);
+}
 
 // BinaryExponent(0.75) is -1: the exponent of the leading bit of a finite non-zero x, also for
 // a denormal.
-inline int BinaryExponent(const Float80& x) { return Float80Backend::BinaryExponent(x.S); }
+inline int BinaryExponent(const Float80& x) {
+  assert(x != 0 && Float80Backend::IsFinite(x.S));
+  return Float80Backend::BinaryExponent(x.S);
+}
 
 // SplitFloat80(-1.5) gives {true, 16383, 0xC000000000000000}: the fields of the value, exactly,
 // whatever its encoding.

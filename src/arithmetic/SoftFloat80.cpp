@@ -123,6 +123,7 @@ UInt128 ShiftRightJamming(UInt128 v, int shift) {
 // value had bits below it.
 // RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
 Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand) {
+  assert(significand.IsNegative());  // bit 127 set
   if (exponent <= 0) {  // 1 - exponent >= 1: a shift of one place or more
 
     significand = ShiftRightJamming(significand, 1 - exponent);
