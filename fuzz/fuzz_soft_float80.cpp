@@ -61,38 +61,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (X87Reference::FromInt(whole) != Soft::FromInt(whole)) Mismatch("FromInt", a, b, n);
   return 0;
 }
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 22) return 0;
-  const Float80Fields a = Operand(data);
-  const Float80Fields b = Operand(data + 10);
-  // A power from -32768 to 32767 reaches every result of Scale: beyond it nothing changes.
-  const int n = static_cast<std::int16_t>(data[20] | (data[21] << 8));
-
-  struct Binary {
-    const char* Name;
-    Op Operation;
-    Float80Fields (*Software)(Float80Fields, Float80Fields, Soft::Exceptions&);
-  };
-  const Binary binaries[] = {{"Add", Op::Add, Soft::Add}, {"Sub", Op::Sub, Soft::Sub},
-                             {"Mul", Op::Mul, Soft::Mul}, {"Div", Op::Div, Soft::Div}};
-  for (const Binary& op : binaries) {
-    Outcome got;
-    got.Value = op.Software(a, b, got.Raised);
-    if (!(X87Reference::Binary(op.Operation, a, b) == got)) Mismatch(op.Name, a, b, n);
-  }
-  if (X87Reference::Compare(a, b) != Soft::Compare(a, b)) Mismatch("Compare", a, b, n);
-
-  Outcome rounded;
-  rounded.Value = Soft::RoundToInteger(a, rounded.Raised);
-  if (!(X87Reference::RoundToInteger(a) == rounded)) Mismatch("RoundToInteger", a, b, n);
-  X87Reference::IntegerOutcome integer{0, Soft::kNoExceptions};
-  integer.Value = Soft::ToInt64(a, integer.Raised);
-  if (!(X87Reference::ToInt64(a) == integer)) Mismatch("ToInt64", a, b, n);
-  Outcome scaled;
-  scaled.Value = Soft::Scale(a, n, scaled.Raised);
-  if (!(X87Reference::Scale(a, n) == scaled)) Mismatch("Scale", a, b, n);
-  const auto whole = static_cast<std::int64_t>(a.Significand);
-  if (!(X87Reference::FromInt64(whole) == Soft::FromInt64(whole))) Mismatch("FromInt64", a, b, n);
-  return 0;
-}

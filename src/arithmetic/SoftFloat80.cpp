@@ -119,8 +119,8 @@ UInt128 ShiftRightJamming(UInt128 v, int shift) {
 
 // The value significand x 2^(exponent - 16383 - 127), with bit 127 of significand set, rounded
 // to Float80: to the 64-bit significand in the normal range, to the grid of 2^-16445 below
-// it, ties to even; beyond the range an infinity and kOverflow. Bit 0 must be set if the exact
-// value had bits below it.
+// it, ties to even; beyond the range an infinity. Bit 0 must be set if the exact value had
+// bits below it.
 // RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
 Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand) {
   assert(significand.IsNegative());  // bit 127 set
