@@ -110,7 +110,8 @@ Unpacked Unpack(const Float80Fields& x) {
 UInt128 Sticky(UInt128 v) { return UInt128{v != UInt128{} ? 1u : 0u}; }
 
 // Shifts right by 1 place or more, 128 and beyond included; a set bit shifted out is kept in
-// bit 0. Not by 0 (v << 128 is no shift): both callers shift only where something moves.
+// bit 0. Not by 0, where v << 128 would be out of range: both callers shift only where
+// something moves.
 UInt128 ShiftRightJamming(UInt128 v, int shift) {
   assert(shift >= 1);
   if (shift >= 128) return Sticky(v);
@@ -125,7 +126,6 @@ UInt128 ShiftRightJamming(UInt128 v, int shift) {
 Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand) {
   assert(significand.IsNegative());  // bit 127 set
   if (exponent <= 0) {  // 1 - exponent >= 1: a shift of one place or more
-
     significand = ShiftRightJamming(significand, 1 - exponent);
     exponent = 0;
   }
