@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "console/Keys.h"
 
 namespace Dialogue {
