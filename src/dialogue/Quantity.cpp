@@ -1,5 +1,5 @@
 // The four rows of the quantity table, in the order of the enum.
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 
 #include <array>
 #include <cassert>
