@@ -6,6 +6,7 @@
 #include "arithmetic/Float48.h"
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {

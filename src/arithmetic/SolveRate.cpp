@@ -5,6 +5,7 @@
 
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/RateResidual.h"
+#include "arithmetic/SolveRateTestHooks.h"
 
 namespace Arithmetic {
 namespace {

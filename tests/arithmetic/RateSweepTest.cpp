@@ -10,7 +10,7 @@
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {
