@@ -1,0 +1,186 @@
+// A report as one job of the CUPS scheduler, through libcups: the connection, the default
+// queue, and the job itself, a Print-Job request whose document follows it in the same
+// request. libcups does every wait; each is given a short slice, after which libcups calls
+// back here, where the wake hook is serviced and the bound is kept. libcups' own request
+// routine is used only to find the default queue: for the job, the request is sent without
+// asking the scheduler to confirm it first, a wait of up to a second that no callback cuts.
+#include "report/SpoolerJob.h"
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "report/SigpipeHeld.h"
+
+namespace Report {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The job's name, which lpstat shows and a driver may put on the page or in a file name.
+constexpr const char* kJobName = "Hearthledger summary";
+// libcups waits at most this long at a time before it calls back: a break or a resize is
+// acted on within it.
+constexpr double kWaitSliceSeconds = 0.05;
+// The reason given when no scheduler could be reached, or one did not answer within the
+// bound. libcups' own reason for the first is "Host is down" even for a scheduler on this
+// machine that is not running.
+constexpr const char* kNoAnswer = "the CUPS scheduler does not answer";
+
+// The bound and the wake hook of one job, as the callback from libcups sees them.
+struct JobWait {
+  const WakeHook& Wake;
+  Clock::time_point Deadline;
+  bool Stopped = false;   // the wake hook said stop
+  bool TimedOut = false;  // the bound passed
+
+  // Between two of libcups' waits: services the hook and says whether to wait on.
+  bool GoOn() {
+    if (Wake.Service && !Wake.Service()) {
+      Stopped = true;
+      return false;
+    }
+    if (Clock::now() >= Deadline) {
+      TimedOut = true;
+      return false;
+    }
+    return true;
+  }
+
+  // What is left of the bound, in whole milliseconds; 0 once it has passed.
+  int LeftMs() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+};
+
+int OnQuiet(http_t*, void* context) { return static_cast<JobWait*>(context)->GoOn() ? 1 : 0; }
+
+// No password is ever asked for: libcups would ask on the terminal, under the screen.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// A connection to the scheduler, closed when it goes away.
+class Connection {
+ public:
+  // Connects within what is left of wait's bound; Http is null if that failed.
+  explicit Connection(JobWait& wait) {
+    cupsSetPasswordCB2(NoPassword, nullptr);
+    const int left = wait.LeftMs();
+    if (left == 0) {
+      wait.TimedOut = true;
+      return;
+    }
+    Http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, left,
+                        nullptr);
+    if (Http != nullptr) httpSetTimeout(Http, kWaitSliceSeconds, OnQuiet, &wait);
+  }
+  ~Connection() {
+    if (Http != nullptr) httpClose(Http);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  http_t* Http = nullptr;
+};
+
+// The reason libcups gives for its last failure, else the system's for err.
+std::string LastReason(int err) {
+  const char* message = cupsLastErrorString();
+  if (message != nullptr && message[0] != '\0') return message;
+  return std::strerror(err != 0 ? err : EIO);
+}
+
+// How a wait that failed ended: stopped, timed out, or refused with reason.
+JobOutcome Failure(const JobWait& wait, const std::string& queue, std::string reason) {
+  if (wait.Stopped) return {JobEnd::Stopped, queue, ""};
+  if (wait.TimedOut) return {JobEnd::Refused, queue, kNoAnswer};
+  return {JobEnd::Refused, queue, std::move(reason)};
+}
+
+// The default queue's name, as lp finds it: LPDEST, PRINTER, the lpoptions files, then the
+// scheduler's default. "" with the reason in reason when there is none.
+std::string DefaultQueue(JobWait& wait, std::string& reason) {
+  const Connection connection(wait);
+  if (connection.Http == nullptr) {
+    reason = kNoAnswer;
+    return "";
+  }
+  cups_dest_t* dest = cupsGetNamedDest(connection.Http, nullptr, nullptr);
+  if (dest == nullptr) {
+    reason = LastReason(httpError(connection.Http));
+    return "";
+  }
+  std::string name = dest->name;
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+// Why a Print-Job that got no answer failed: the connection's error, else its HTTP status.
+std::string NoAnswerReason(http_t* http) {
+  if (httpError(http) != 0) return std::strerror(httpError(http));
+  return httpStatus(httpGetStatus(http));
+}
+
+// Sends the job to queue on a connection of its own.
+JobOutcome PrintJob(JobWait& wait, const std::string& queue, const std::vector<std::string>& lines) {
+  const Connection connection(wait);
+  http_t* http = connection.Http;
+  if (http == nullptr) return Failure(wait, queue, kNoAnswer);
+
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.c_str());
+  const std::string resource = "/printers/" + queue;
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kJobName);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               CUPS_FORMAT_TEXT);
+
+  // The request, then the document in chunks of the same body: one request makes one job.
+  httpClearFields(http);
+  httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+  httpSetLength(http, 0);
+  bool sent = httpPost(http, resource.c_str()) == 0;
+  ipp_state_t state = IPP_STATE_IDLE;
+  while (sent && (state = ippWrite(http, request)) != IPP_STATE_DATA) {
+    sent = state != IPP_STATE_ERROR;
+  }
+  ippDelete(request);
+  for (std::size_t i = 0; sent && i < lines.size(); ++i) {
+    const std::string line = lines[i] + "\r\n";
+    sent = httpWrite2(http, line.data(), line.size()) >= 0;
+  }
+  if (!sent) return Failure(wait, queue, NoAnswerReason(http));
+
+  // Ends the document and waits for the scheduler's answer.
+  ipp_t* response = cupsGetResponse(http, resource.c_str());
+  if (response == nullptr) return Failure(wait, queue, NoAnswerReason(http));
+  const bool accepted = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  if (accepted) return {JobEnd::Accepted, queue, ""};
+  return {JobEnd::Refused, queue, LastReason(0)};
+}
+
+}  // namespace
+
+JobOutcome SendJob(const std::string& queue, const std::vector<std::string>& lines,
+                   const WakeHook& wake, std::chrono::milliseconds bound) {
+  // A scheduler that closes the connection must not end the program with SIGPIPE.
+  const SigpipeHeld noSigpipe;
+  JobWait wait{wake, Clock::now() + bound};
+  std::string name = queue;
+  if (name.empty()) {
+    std::string reason;
+    name = DefaultQueue(wait, reason);
+    if (name.empty()) return Failure(wait, "", reason);
+  }
+  return PrintJob(wait, name, lines);
+}
+
+}  // namespace Report
