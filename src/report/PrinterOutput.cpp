@@ -129,7 +129,7 @@ PrinterOutput::PrinterOutput(std::string setting, std::chrono::milliseconds wait
       return;
     case PrinterKind::FirstFound:
       DevicePath = kFirstDevice;
-      if (!Exists(DevicePath)) return;
+      if (!Exists(DevicePath)) return;  // nothing there: the spooler is asked at the report
       break;
   }
   Target = DevicePath;
@@ -147,6 +147,7 @@ void PrinterOutput::SetWakeHook(WakeHook hook) { Wake = std::move(hook); }
 void PrinterOutput::Open() {
   int err = 0;
   Fd = OpenPath(DevicePath, err);
+  OpenError = Fd < 0 ? err : 0;
   if (Fd < 0) {
     LastReason = std::strerror(err);
     Failed = true;
@@ -190,18 +191,27 @@ bool PrinterOutput::WriteReport(const std::vector<std::string>& lines) {
   StoppedByHook = false;
   FoundNothing = false;
   if (Choice.Kind == PrinterKind::Queue) return SendToSpooler(Choice.Name, lines);
-  if (Choice.Kind == PrinterKind::FirstFound && !Exists(DevicePath)) {
-    Close();  // a device that went away is not kept open
+  Target = DevicePath;
+  const bool there = Choice.Kind == PrinterKind::Path || Exists(DevicePath);
+  const bool ready = there && Ready();
+  if (!ready && there && (Choice.Kind == PrinterKind::Path || !NoDeviceBehind())) return false;
+  if (!ready) {
+    // Nothing set, and no printer at /dev/lp0: the spooler's default queue, if there is one.
+    Close();
     const bool whole = SendToSpooler("", lines);
     FoundNothing = !whole && !StoppedByHook && Target == kQueuePrefix;
     return whole;
   }
-  Target = DevicePath;
-  if (!Ready()) return false;
   for (const std::string& line : lines) {
     if (!WriteLine(line)) return false;
   }
   return true;
+}
+
+bool PrinterOutput::NoDeviceBehind() const {
+  // ENOENT: nothing at the path (it went away since it was looked at); ENXIO and ENODEV: a
+  // device node whose driver has no port behind it, as on a machine without a parallel port.
+  return Fd < 0 && (OpenError == ENOENT || OpenError == ENXIO || OpenError == ENODEV);
 }
 
 bool PrinterOutput::SendToSpooler(const std::string& queue, const std::vector<std::string>& lines) {

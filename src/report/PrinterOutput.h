@@ -40,9 +40,10 @@ class PrinterOutput {
 
   // Sends a whole report: to a device line by line with WriteLine after Ready, stopping at
   // the first line that fails; to a spooler queue as one job. For the first printer found,
-  // /dev/lp0 is used where it exists at the time of the report, else the spooler's default
-  // queue. False, with Reason() set, when it did not go out whole; with Stopped() when the
-  // wake hook said to stop; with NoneFound() when no printer was found at all.
+  // /dev/lp0 is used where a device is there at the time of the report (it opens, or fails
+  // for another reason than ENXIO or ENODEV, which a node with no port behind it gives), else
+  // the spooler's default queue. False, with Reason() set, when it did not go out whole; with
+  // Stopped() when the wake hook said to stop; with NoneFound() when no printer was found.
   bool WriteReport(const std::vector<std::string>& lines);
 
   // Before a report: opens the device again if it is not open, its last write failed, or it
@@ -79,6 +80,8 @@ class PrinterOutput {
  private:
   void Open();
   void Close();
+  // Whether the last open of the device failed because no printer is there at all.
+  bool NoDeviceBehind() const;
   // WriteReport to the spooler queue named queue ("" for the default).
   bool SendToSpooler(const std::string& queue, const std::vector<std::string>& lines);
   // Waits for events on the device (0: only for the pace of a retry) at most ms; see .cpp.
@@ -91,6 +94,7 @@ class PrinterOutput {
   std::string LastReason;
   WakeHook Wake;
   int Fd = -1;
+  int OpenError = 0;  // errno of the last failed open, 0 after one that worked
   bool Failed = false;
   bool StoppedByHook = false;
   bool FoundNothing = false;

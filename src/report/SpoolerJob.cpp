@@ -24,10 +24,14 @@ constexpr const char* kJobName = "Hearthledger summary";
 // libcups waits at most this long at a time before it calls back: a break or a resize is
 // acted on within it.
 constexpr double kWaitSliceSeconds = 0.05;
+// The document's format. The report is printable ASCII alone, and saying so lets a driver
+// set it in a standard font whose text a PDF reader can also find and copy; a raw queue
+// passes the bytes on unchanged whatever the format says.
+constexpr const char* kDocumentFormat = "text/plain;charset=us-ascii";
 // The reason given when no scheduler could be reached, or one did not answer within the
 // bound. libcups' own reason for the first is "Host is down" even for a scheduler on this
-// machine that is not running.
-constexpr const char* kNoAnswer = "the CUPS scheduler does not answer";
+// machine that is not running. Short, so that the message keeps a queue's name whole.
+constexpr const char* kNoAnswer = "no CUPS scheduler answers";
 
 // The bound and the wake hook of one job, as the callback from libcups sees them.
 struct JobWait {
@@ -140,7 +144,7 @@ JobOutcome PrintJob(JobWait& wait, const std::string& queue, const std::vector<s
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kJobName);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-               CUPS_FORMAT_TEXT);
+               kDocumentFormat);
 
   // The request, then the document in chunks of the same body: one request makes one job.
   httpClearFields(http);

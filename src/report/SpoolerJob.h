@@ -31,7 +31,8 @@ struct JobOutcome {
 
 // SendJob("office", lines, wake, 5 s) sends the lines, each ended by CR LF, as one plain-text
 // document of one job named "Hearthledger summary" to the queue office, and gives
-// {Accepted, "office", ""} once the scheduler has taken it. SendJob("", ...) sends it to the
+// {Accepted, "office", ""} once the scheduler has taken it. The document is declared
+// "text/plain;charset=us-ascii", which is what the report is. SendJob("", ...) sends it to the
 // default queue. No wait on the scheduler lasts longer than bound in all (the connection
 // included), and each is woken for wake, which a break uses to stop it: then no job is
 // counted as sent, whatever the scheduler goes on to do with a request it had whole.

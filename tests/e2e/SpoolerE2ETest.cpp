@@ -1,0 +1,282 @@
+// Printing through the CUPS scheduler, end to end: the real program on a pseudo-terminal and a
+// scheduler of the test's own. A raw queue hands a network printer exactly the file printer's
+// bytes, a queue with a PDF driver prints the summary's lines, the default queue serves when
+// nothing is set, the spooler's refusals are told with its reasons, and the break key ends a
+// wait on a scheduler that never answers.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/ProgramSession.h"
+#include "report/ReportFixture.h"
+#include "support/PrivateScheduler.h"
+#include "support/PtySession.h"
+
+namespace {
+
+using TestSupport::CalculatePayment;
+using TestSupport::kContinuePrompt;
+using TestSupport::Listener;
+using TestSupport::PrivateScheduler;
+using TestSupport::ProgramOptions;
+using TestSupport::PtySession;
+using TestSupport::ReadFixture;
+using TestSupport::ScratchFolder;
+using TestSupport::WaitForTitle;
+using TestSupport::WaitWork;
+using namespace TestSupport::Keys;
+using namespace std::chrono_literals;
+
+// The driver of a printer that takes PDF (cups-filters' generic one): the scheduler turns
+// the text into a PDF page before it reaches the printer.
+constexpr const char* kPdfDriver = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+// How long a printer end waits for a job to reach it: the scheduler runs its filters first.
+constexpr auto kJobArrives = 60s;
+// Where the program tells a printer failure: work-window (5,7).
+constexpr int kMessageColumn = 11, kMessageRow = 13;
+
+// The program with "LPT1" set to printer (nullopt: unset), a client of the scheduler only.
+PtySession::Options ClientOf(const std::vector<std::string>& clientEnv,
+                             const std::optional<std::string>& printer) {
+  PtySession::Options options = ProgramOptions(printer);
+  options.Env.insert(options.Env.end(), clientEnv.begin(), clientEnv.end());
+  return options;
+}
+
+std::string SocketUri(const Listener& printer) {
+  return "socket://127.0.0.1:" + std::to_string(printer.Port());
+}
+
+// A payment calculated and F10 pressed: the after-f1 report is sent.
+bool PrintAfterF1(PtySession& session) {
+  if (!WaitForTitle(session) || !CalculatePayment(session)) return false;
+  session.Send(kF10);
+  return true;
+}
+
+// The text of a message row: true once it starts with "Printer not ready: " and holds reason.
+bool TellsNotReady(PtySession& session, const std::string& reason) {
+  return session.WaitUntil([&] {
+    const std::string row = session.Row(kMessageRow);
+    return session.Text(kMessageColumn, kMessageRow, 19) == "Printer not ready: " &&
+           row.find(reason) != std::string::npos;
+  });
+}
+
+// A client's settings that point it at a socket in folder, where a test may put its own
+// stand-in or nothing at all.
+std::vector<std::string> ClientEnvAt(const ScratchFolder& folder) {
+  return {"CUPS_SERVER=" + (folder / "cups.sock").string(),
+          "CUPS_SERVERROOT=" + folder.Path.string(), "HOME=" + folder.Path.string()};
+}
+
+bool NoMessage(const PtySession& session) {
+  return session.Text(kMessageColumn, kMessageRow, 18) == std::string(18, ' ');
+}
+
+// The non-empty lines of text, each with its runs of blanks made one and its ends trimmed.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string joined, word;
+    while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+    if (!joined.empty()) lines.push_back(joined);
+  }
+  return lines;
+}
+
+class SpoolerE2E : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(Scheduler.Problem(), "") << "no private CUPS scheduler"; }
+
+  // Adds queue name, sending to printer's end, with a driver or raw.
+  void AddQueue(const std::string& name, const Listener& printer, const std::string& ppd = "") {
+    ASSERT_TRUE(printer.Listening());
+    ASSERT_TRUE(Scheduler.AddQueue(name, SocketUri(printer), ppd)) << name;
+  }
+
+  PrivateScheduler Scheduler;
+};
+
+// A raw queue passes the job on unchanged: the printer gets the file printer's 33 lines,
+// and the scheduler lists one plain-text job under the report's name.
+TEST_F(SpoolerE2E, RawQueueGetsExactlyTheFilePrintersBytes) {
+  Listener printer;
+  AddQueue("office", printer);
+  PtySession session(ClientOf(Scheduler.ClientEnv(), "cups:office"));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  EXPECT_TRUE(printer.Take(kJobArrives) == ReadFixture("after-f1.txt"));
+  EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt));
+  EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
+  const std::vector<TestSupport::ListedJob> jobs = Scheduler.Jobs("office");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].Title, "Hearthledger summary");
+  EXPECT_EQ(jobs[0].Format.substr(0, 10), "text/plain");
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Through a driver the report becomes a PDF page whose text is the summary's lines.
+TEST_F(SpoolerE2E, DriverQueuePrintsTheSummaryLinesAsPdf) {
+  Listener printer;
+  AddQueue("pdf", printer, kPdfDriver);
+  PtySession session(ClientOf(Scheduler.ClientEnv(), "cups:pdf"));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  // The driver wraps the PDF in the printer's job language (PJL); the printer takes it out.
+  const std::string job = printer.Take(kJobArrives);
+  const std::size_t start = job.find("%PDF-");
+  const std::size_t end = job.rfind("%%EOF");
+  ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end)
+      << job.substr(0, 200);
+  const std::string pdf = job.substr(start, end + 5 - start);
+  const std::filesystem::path file = Scheduler.Folder / "printed.pdf";
+  { std::ofstream(file, std::ios::binary) << pdf; }
+  std::string text;
+  ASSERT_EQ(TestSupport::RunTool({"/usr/bin/pdftotext", "-layout", file, "-"}, {}, text), 0)
+      << text;
+  const std::vector<std::string> expected = Words(ReadFixture("after-f1.txt"));
+  EXPECT_EQ(Words(text), expected) << text;
+  EXPECT_EQ(expected.size(), 12u);  // the 33 lines less their 21 empty ones
+  std::string info;
+  ASSERT_EQ(TestSupport::RunTool({"/usr/bin/pdfinfo", file}, {}, info), 0) << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Unset, with no device at /dev/lp0, the report goes to the scheduler's default queue.
+TEST_F(SpoolerE2E, UnsetGoesToTheDefaultQueue) {
+  struct stat st {};
+  ASSERT_NE(::lstat("/dev/lp0", &st), 0)
+      << "/dev/lp0 exists on this machine: the program rightly prints there, so the default "
+         "queue cannot be reached with the setting unset; run this test where it does not exist";
+  Listener printer;
+  AddQueue("home", printer);
+  ASSERT_TRUE(Scheduler.Tool({"lpadmin", "-d", "home"}));
+  PtySession session(ClientOf(Scheduler.ClientEnv(), std::nullopt));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  EXPECT_TRUE(printer.Take(kJobArrives) == ReadFixture("after-f1.txt"));
+  EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt));
+  EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Unset, with neither /dev/lp0 nor a default queue, the message says how to choose a printer.
+TEST_F(SpoolerE2E, UnsetWithNoPrinterFoundNamesTheSetting) {
+  struct stat st {};
+  ASSERT_NE(::lstat("/dev/lp0", &st), 0)
+      << "/dev/lp0 exists on this machine: the program rightly prints there, so 'none found' "
+         "cannot be seen; run this test where it does not exist";
+  ScratchFolder nowhere("hearthledger-no-cups");
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Env;
+  };
+  const Case cases[] = {
+      {"a scheduler with queues but no default", Scheduler.ClientEnv()},
+      {"no scheduler at all", ClientEnvAt(nowhere)},
+  };
+  Listener printer;
+  AddQueue("spare", printer);
+  for (const Case& c : cases) {
+    PtySession session(ClientOf(c.Env, std::nullopt));
+    ASSERT_TRUE(PrintAfterF1(session)) << c.Name;
+    EXPECT_TRUE(session.WaitForText(kMessageColumn, kMessageRow,
+                                    "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"))
+        << c.Name << ": " << session.Row(kMessageRow);
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitExit(), 0) << c.Name;
+  }
+  EXPECT_TRUE(Scheduler.Jobs("spare").empty());
+}
+
+// Each refusal is told with the spooler's reason, the dialogue goes on, and once the cause
+// is gone the next F10 prints.
+TEST_F(SpoolerE2E, RefusalsAreToldWithTheSpoolersReason) {
+  Listener printer;
+  AddQueue("q", printer);
+  struct Case {
+    const char* Setting;
+    std::vector<std::string> Break;  // what makes the scheduler refuse
+    std::string Reason;
+    std::vector<std::string> Mend;  // what takes the cause away again; empty: nothing does
+  };
+  const Case cases[] = {
+      {"cups:nosuch", {}, "The printer or class does not exist.", {}},
+      {"cups:q", {"cupsreject", "q"}, "Destination \"q\" is not accepting jobs.",
+       {"cupsaccept", "q"}},
+  };
+  for (const Case& c : cases) {
+    if (!c.Break.empty()) {
+      ASSERT_TRUE(Scheduler.Tool(c.Break)) << c.Setting;
+    }
+    PtySession session(ClientOf(Scheduler.ClientEnv(), c.Setting));
+    ASSERT_TRUE(PrintAfterF1(session)) << c.Setting;
+    EXPECT_TRUE(TellsNotReady(session, c.Reason)) << c.Setting << ": " << session.Row(kMessageRow);
+    if (!c.Mend.empty()) {
+      ASSERT_TRUE(Scheduler.Tool(c.Mend)) << c.Setting;
+      EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt)) << c.Setting;
+      session.Send(kF10);
+      const std::string printed = printer.Take(kJobArrives);
+      EXPECT_NE(printed.find("Summary of the Home Loan"), std::string::npos) << c.Setting;
+      EXPECT_TRUE(session.WaitUntil([&] { return NoMessage(session); }))
+          << c.Setting << ": " << session.Row(kMessageRow);
+    }
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitExit(), 0) << c.Setting;
+  }
+}
+
+// A scheduler that has stopped is told as such, and the run goes on.
+TEST_F(SpoolerE2E, StoppedSchedulerIsTold) {
+  Listener printer;
+  AddQueue("q", printer);
+  Scheduler.Stop();
+  PtySession session(ClientOf(Scheduler.ClientEnv(), "cups:q"));
+  ASSERT_TRUE(PrintAfterF1(session));
+  EXPECT_TRUE(TellsNotReady(session, "cups:q: no CUPS scheduler answers"))
+      << session.Row(kMessageRow);
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// A "scheduler" that takes the whole job and never answers: the program waits for the
+// answer, a resize is painted meanwhile, and Ctrl-C ends the run with 255 and the terminal
+// as it was. Had the wait run out instead, the message would stand and the run go on.
+TEST(SpoolerWaitE2E, BreakKeyEndsAWaitOnASchedulerThatNeverAnswers) {
+  ScratchFolder dir("hearthledger-silent-cups");
+  Listener silent(dir / "cups.sock");
+  ASSERT_TRUE(silent.Listening());
+  PtySession session(ClientOf(ClientEnvAt(dir), "cups:q"));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  // The request's body is chunked; its last chunk ends it. Then the program waits.
+  const std::string request = silent.Take(kJobArrives, [](const std::string& got) {
+    return got.find("\r\n0\r\n\r\n") != std::string::npos;
+  });
+  ASSERT_NE(request.find("Summary of the Home Loan"), std::string::npos) << request;
+  session.Resize(60, 20);
+  EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
+  session.Resize(80, 25);
+  EXPECT_TRUE(WaitWork(session, 1, 9, "Calculated ->")) << session.Row(15);
+  EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
+
+  session.Send(kCtrlC);
+  EXPECT_EQ(session.WaitExit(), 255);
+  EXPECT_TRUE(TestSupport::SameModes(session.Modes(), session.InitialModes()));
+}
+
+}  // namespace
