@@ -213,9 +213,10 @@ PrivateScheduler::PrivateScheduler() {
       "PreserveJobHistory Yes\n"
       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
       "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
-  // Every file and folder of its own; as root it runs its filters and backends as lp.
+  // Every file and folder of its own; as root it runs its filters and backends as lp. A
+  // queue may print to a file (file:///dev/null, for the benchmark).
   const std::string filesConf =
-      "User lp\nGroup lp\nSystemGroup root\n"
+      "User lp\nGroup lp\nSystemGroup root\nFileDevice Yes\n"
       "ServerRoot " + conf.string() + "\n"
       "StateDir " + f + "/state\nCacheDir " + f + "/cache\n"
       "RequestRoot " + f + "/spool\nTempDir " + f + "/spool/temp\n"
