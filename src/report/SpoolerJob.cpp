@@ -1,13 +1,19 @@
 // A report as one job of the CUPS scheduler, through libcups: the connection, the default
 // queue, and the job itself, a Print-Job request whose document follows it in the same
-// request. libcups does every wait; each is given a short slice, after which libcups calls
-// back here, where the wake hook is serviced and the bound is kept. libcups' own request
-// routine is used only to find the default queue: for the job, the request is sent without
-// asking the scheduler to confirm it first, a wait of up to a second that no callback cuts.
+// request. libcups does every wait but the connection's; each is given a short slice, after
+// which libcups calls back here, where the wake hook is serviced and the bound is kept. The
+// connection's wait is done here, on a connection of our own, in the same slices. libcups'
+// own request routine is used only to find the default queue: for the job, the request is
+// sent without asking the scheduler to confirm it first, a wait of up to a second that no
+// callback cuts.
 #include "report/SpoolerJob.h"
 
 #include <cups/cups.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -24,6 +30,7 @@ constexpr const char* kJobName = "Hearthledger summary";
 // libcups waits at most this long at a time before it calls back: a break or a resize is
 // acted on within it.
 constexpr double kWaitSliceSeconds = 0.05;
+constexpr int kWaitSliceMs = 50;
 // The document's format. The report is printable ASCII alone, and saying so lets a driver
 // set it in a standard font whose text a PDF reader can also find and copy; a raw queue
 // passes the bytes on unchanged whatever the format says.
@@ -58,6 +65,20 @@ struct JobWait {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
   }
+
+  // Waits until fd is ready for events, a slice at a time, woken also by the wake hook's
+  // descriptor; between slices as between libcups' waits (GoOn). False when the wait ended
+  // for the hook or the bound instead.
+  bool WaitForReady(int fd, short events) {
+    for (;;) {
+      pollfd watch[2] = {{fd, events, 0}, {Wake.Fd, POLLIN, 0}};
+      const nfds_t count = Wake.Fd >= 0 && Wake.Service ? 2 : 1;
+      if (::poll(watch, count, std::min(LeftMs(), kWaitSliceMs)) > 0 && watch[0].revents != 0) {
+        return true;
+      }
+      if (!GoOn()) return false;
+    }
+  }
 };
 
 int OnQuiet(http_t*, void* context) { return static_cast<JobWait*>(context)->GoOn() ? 1 : 0; }
@@ -65,28 +86,59 @@ int OnQuiet(http_t*, void* context) { return static_cast<JobWait*>(context)->GoO
 // No password is ever asked for: libcups would ask on the terminal, under the screen.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
+// The first of the scheduler's addresses that takes a connection, null when none does or the
+// wait ended. libcups' own connect cannot be woken, so each network address is first tried
+// with a connection of our own whose wait is; one that answers is then connected to by
+// libcups at once. A Unix socket's connect never waits, and is left to libcups.
+http_addrlist_t* FirstAnswering(JobWait& wait, http_addrlist_t* addresses) {
+  for (http_addrlist_t* a = addresses; a != nullptr; a = a->next) {
+    const int family = a->addr.addr.sa_family;
+    if (family == AF_LOCAL) return a;
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    const socklen_t length = static_cast<socklen_t>(httpAddrLength(&a->addr));
+    bool answered = ::connect(fd, &a->addr.addr, length) == 0;
+    if (!answered && errno == EINPROGRESS && wait.WaitForReady(fd, POLLOUT)) {
+      int err = 0;
+      socklen_t size = sizeof err;
+      answered = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &size) == 0 && err == 0;
+    }
+    ::close(fd);
+    if (answered) return a;
+    if (wait.Stopped || wait.TimedOut) return nullptr;
+  }
+  return nullptr;
+}
+
 // A connection to the scheduler, closed when it goes away.
 class Connection {
  public:
-  // Connects within what is left of wait's bound; Http is null if that failed.
+  // Connects within what is left of wait's bound; Http is null if that failed. The server's
+  // name is looked up first (cupsServer(): a path, this machine, or a host named in
+  // CUPS_SERVER or client.conf), a wait that the system's resolver bounds.
   explicit Connection(JobWait& wait) {
     cupsSetPasswordCB2(NoPassword, nullptr);
+    const std::string port = std::to_string(ippPort());
+    Addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.c_str());
+    http_addrlist_t* answering = FirstAnswering(wait, Addresses);
     const int left = wait.LeftMs();
-    if (left == 0) {
-      wait.TimedOut = true;
-      return;
-    }
-    Http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, left,
+    if (left == 0) wait.TimedOut = true;
+    if (answering == nullptr || left == 0) return;
+    Http = httpConnect2(cupsServer(), ippPort(), answering, AF_UNSPEC, cupsEncryption(), 1, left,
                         nullptr);
     if (Http != nullptr) httpSetTimeout(Http, kWaitSliceSeconds, OnQuiet, &wait);
   }
   ~Connection() {
     if (Http != nullptr) httpClose(Http);
+    httpAddrFreeList(Addresses);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   http_t* Http = nullptr;
+
+ private:
+  http_addrlist_t* Addresses = nullptr;
 };
 
 // The reason libcups gives for its last failure, else the system's for err.

@@ -2,10 +2,14 @@
 // scheduler of the test's own. A raw queue hands a network printer exactly the file printer's
 // bytes, a queue with a PDF driver prints the summary's lines, the default queue serves when
 // nothing is set, the spooler's refusals are told with its reasons, and the break key ends a
-// wait on a scheduler that never answers.
+// wait on a scheduler, or on a host, that never answers.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "e2e/ProgramSession.h"
 #include "report/ReportFixture.h"
 #include "support/PrivateScheduler.h"
+#include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
 namespace {
@@ -276,6 +281,78 @@ TEST(SpoolerWaitE2E, BreakKeyEndsAWaitOnASchedulerThatNeverAnswers) {
 
   session.Send(kCtrlC);
   EXPECT_EQ(session.WaitExit(), 255);
+  EXPECT_TRUE(TestSupport::SameModes(session.Modes(), session.InitialModes()));
+}
+
+// A TCP port on 127.0.0.1 that takes no more connections: its queue of connections waiting
+// to be taken is full, so a new one waits for an answer that never comes, as one to a host
+// that is down does. Full says whether a connection of its own was seen to wait so.
+class FullPort {
+ public:
+  FullPort() {
+    ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(ListenFd, 0) != 0 ||
+        ::getsockname(ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    Port = ntohs(address.sin_port);
+    // Connections that are never taken fill the queue; the first that is not completed
+    // within a second shows it full (one that is taken completes at once on 127.0.0.1).
+    for (int i = 0; i < 16 && !Full; ++i) {
+      const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      Clients.push_back(client);
+      if (::connect(client, reinterpret_cast<sockaddr*>(&address), length) == 0) continue;
+      pollfd done{client, POLLOUT, 0};
+      Full = errno == EINPROGRESS && ::poll(&done, 1, 1000) == 0;
+    }
+  }
+  ~FullPort() {
+    for (const int client : Clients) ::close(client);
+    ::close(ListenFd);
+  }
+  FullPort(const FullPort&) = delete;
+  FullPort& operator=(const FullPort&) = delete;
+
+  int Port = 0;
+  bool Full = false;
+
+ private:
+  int ListenFd = -1;
+  std::vector<int> Clients;
+};
+
+// Whether the process sits in poll() on one of its sockets.
+bool PollsOnASocket(pid_t pid) {
+  std::error_code error;
+  const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.starts_with("socket:") && TestSupport::PollsOn(pid, target)) return true;
+  }
+  return false;
+}
+
+// A scheduler's host that never answers the connection: the program waits on its socket,
+// and Ctrl-C ends the run with 255 before the wait runs out (which would show the message).
+TEST(SpoolerWaitE2E, BreakKeyEndsAConnectionThatIsNeverAnswered) {
+  FullPort host;
+  ASSERT_TRUE(host.Full) << "could not make a port whose connections wait";
+  ScratchFolder dir("hearthledger-unanswered-cups");
+  std::vector<std::string> env = ClientEnvAt(dir);
+  env[0] = "CUPS_SERVER=127.0.0.1:" + std::to_string(host.Port);
+  PtySession session(ClientOf(env, "cups:q"));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  EXPECT_TRUE(session.WaitUntil([&] { return PollsOnASocket(session.Pid()); }))
+      << "the program does not wait on its connection";
+  session.Send(kCtrlC);
+  EXPECT_EQ(session.WaitExit(), 255);
+  EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
   EXPECT_TRUE(TestSupport::SameModes(session.Modes(), session.InitialModes()));
 }
 
