@@ -1,9 +1,9 @@
 // Line input on ConsoleInput: InputLine reads one edited line from the keyboard into the
 // 128-byte buffer, echoing as it goes; PeekInput and ConsumeInput read that buffer byte by
 // byte and ask for a new line when it is used up.
-#include <string>
+#include "console/LineInput.h"
 
-#include "console/Console.h"
+#include <string>
 
 namespace Console {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "console/LineInput.h"
+#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
 namespace {
