@@ -221,6 +221,7 @@ TEST_F(SpoolerE2E, RefusalsAreToldWithTheSpoolersReason) {
   };
   const Case cases[] = {
       {"cups:nosuch", {}, "The printer or class does not exist.", {}},
+      {"cups:", {}, "cups:: No default destination.", {}},
       {"cups:q", {"cupsreject", "q"}, "Destination \"q\" is not accepting jobs.",
        {"cupsaccept", "q"}},
   };
