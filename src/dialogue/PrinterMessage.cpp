@@ -15,7 +15,8 @@ constexpr int kMessageColumn = 5;
 constexpr int kMessageRow = 7;
 constexpr std::string_view kNotReady = "Printer not ready: ";
 // With nothing set and no printer found: how to choose one, within the work window's 64 cells.
-constexpr std::string_view kNoneFound = "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE";
+constexpr std::string_view kNoneFound =
+    "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE";
 // What stands between the path and the reason.
 constexpr std::string_view kReasonSeparator = ": ";
 // What stands for the characters a long path gives up in its middle.

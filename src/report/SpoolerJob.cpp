@@ -180,7 +180,8 @@ std::string NoAnswerReason(http_t* http) {
 }
 
 // Sends the job to queue on a connection of its own.
-JobOutcome PrintJob(JobWait& wait, const std::string& queue, const std::vector<std::string>& lines) {
+JobOutcome PrintJob(JobWait& wait, const std::string& queue,
+                    const std::vector<std::string>& lines) {
   const Connection connection(wait);
   http_t* http = connection.Http;
   if (http == nullptr) return Failure(wait, queue, kNoAnswer);

@@ -199,8 +199,9 @@ TEST_F(SpoolerE2E, UnsetWithNoPrinterFoundNamesTheSetting) {
   for (const Case& c : cases) {
     PtySession session(ClientOf(c.Env, std::nullopt));
     ASSERT_TRUE(PrintAfterF1(session)) << c.Name;
-    EXPECT_TRUE(session.WaitForText(kMessageColumn, kMessageRow,
-                                    "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"))
+    EXPECT_TRUE(session.WaitForText(
+        kMessageColumn, kMessageRow,
+        "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"))
         << c.Name << ": " << session.Row(kMessageRow);
     session.Send(kEsc);
     EXPECT_EQ(session.WaitExit(), 0) << c.Name;

@@ -213,10 +213,12 @@ PrivateScheduler::PrivateScheduler() {
       "PreserveJobHistory Yes\n"
       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
       "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
-  // Every file and folder of its own; as root it runs its filters and backends as lp. A
-  // queue may print to a file (file:///dev/null, for the benchmark).
+  // Every file and folder of its own. As root it must run its filters and backends as
+  // another user (lp); run by anyone else it runs them as that user. A queue may print to a
+  // file (file:///dev/null, for the benchmark).
+  const std::string runAs = ::geteuid() == 0 ? "User lp\nGroup lp\n" : "";
   const std::string filesConf =
-      "User lp\nGroup lp\nSystemGroup root\nFileDevice Yes\n"
+      runAs + "SystemGroup root\nFileDevice Yes\n"
       "ServerRoot " + conf.string() + "\n"
       "StateDir " + f + "/state\nCacheDir " + f + "/cache\n"
       "RequestRoot " + f + "/spool\nTempDir " + f + "/spool/temp\n"
