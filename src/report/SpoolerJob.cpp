@@ -1,11 +1,11 @@
 // A report as one job of the CUPS scheduler, through libcups: the connection, the default
-// queue, and the job itself, a Print-Job request whose document follows it in the same
-// request. libcups does every wait but the connection's; each is given a short slice, after
-// which libcups calls back here, where the wake hook is serviced and the bound is kept. The
-// connection's wait is done here, on a connection of our own, in the same slices. libcups'
-// own request routine is used only to find the default queue: for the job, the request is
-// sent without asking the scheduler to confirm it first, a wait of up to a second that no
-// callback cuts.
+// queue where none is named, and the job itself, a Print-Job request whose document follows
+// it in the same request, on the same connection. libcups does every wait but the
+// connection's; each is given a short slice, after which libcups calls back here, where the
+// wake hook is serviced and the bound is kept. The connection's wait is done here, on a
+// connection of our own, in the same slices. libcups' own request routine is used only to
+// find the default queue: for the job, the request is sent without asking the scheduler to
+// confirm it first, a wait of up to a second that no callback cuts.
 #include "report/SpoolerJob.h"
 
 #include <cups/cups.h>
@@ -155,43 +155,60 @@ JobOutcome Failure(const JobWait& wait, const std::string& queue, std::string re
   return {JobEnd::Refused, queue, std::move(reason)};
 }
 
-// The default queue's name, as lp finds it: LPDEST, PRINTER, the lpoptions files, then the
-// scheduler's default. "" with the reason in reason when there is none.
-std::string DefaultQueue(JobWait& wait, std::string& reason) {
-  const Connection connection(wait);
-  if (connection.Http == nullptr) {
-    reason = kNoAnswer;
-    return "";
-  }
-  cups_dest_t* dest = cupsGetNamedDest(connection.Http, nullptr, nullptr);
-  if (dest == nullptr) {
-    reason = LastReason(httpError(connection.Http));
-    return "";
-  }
-  std::string name = dest->name;
-  cupsFreeDests(1, dest);
-  return name;
-}
-
 // Why a Print-Job that got no answer failed: the connection's error, else its HTTP status.
 std::string NoAnswerReason(http_t* http) {
   if (httpError(http) != 0) return std::strerror(httpError(http));
   return httpStatus(httpGetStatus(http));
 }
 
-// Sends the job to queue on a connection of its own.
-JobOutcome PrintJob(JobWait& wait, const std::string& queue,
-                    const std::vector<std::string>& lines) {
-  const Connection connection(wait);
-  http_t* http = connection.Http;
-  if (http == nullptr) return Failure(wait, queue, kNoAnswer);
+// Where the scheduler takes jobs for a queue: its printer-uri and that URI's resource. A
+// class takes them at /printers/ too.
+struct QueueAddress {
+  std::string Name;
+  std::string Uri;
+  std::string Resource;
+};
 
+// QueueAddress of "office": ipp://localhost:631/printers/office at /printers/office.
+QueueAddress AddressOf(const std::string& name) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", queue.c_str());
-  const std::string resource = "/printers/" + queue;
+                   "/printers/%s", name.c_str());
+  return {name, uri, "/printers/" + name};
+}
+
+// The default queue, found as lp finds it: LPDEST, PRINTER, the lpoptions files, then the
+// scheduler's default. false, with reason set, when there is none. libcups' requests here
+// wait up to a second, after sending, for the scheduler to confirm each, and no callback cuts
+// that wait: a break during it is acted on once it ends.
+bool FindDefaultQueue(http_t* http, QueueAddress& queue, std::string& reason) {
+  cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+  if (dest == nullptr) {
+    reason = LastReason(httpError(http));
+    return false;
+  }
+  queue = AddressOf(dest->name);
+  // The scheduler's own URI for it, where it gives one with a resource.
+  if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
+    char scheme[32], user[256], host[HTTP_MAX_HOST], resource[HTTP_MAX_URI];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) >= HTTP_URI_STATUS_OK &&
+        resource[0] == '/') {
+      queue.Uri = uri;
+      queue.Resource = resource;
+    }
+  }
+  cupsFreeDests(1, dest);
+  return true;
+}
+
+// Sends the job to queue on http.
+JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
+                    const std::vector<std::string>& lines) {
   ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               queue.Uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
@@ -203,7 +220,7 @@ JobOutcome PrintJob(JobWait& wait, const std::string& queue,
   httpClearFields(http);
   httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
   httpSetLength(http, 0);
-  bool sent = httpPost(http, resource.c_str()) == 0;
+  bool sent = httpPost(http, queue.Resource.c_str()) == 0;
   ipp_state_t state = IPP_STATE_IDLE;
   while (sent && (state = ippWrite(http, request)) != IPP_STATE_DATA) {
     sent = state != IPP_STATE_ERROR;
@@ -213,15 +230,15 @@ JobOutcome PrintJob(JobWait& wait, const std::string& queue,
     const std::string line = lines[i] + "\r\n";
     sent = httpWrite2(http, line.data(), line.size()) >= 0;
   }
-  if (!sent) return Failure(wait, queue, NoAnswerReason(http));
+  if (!sent) return Failure(wait, queue.Name, NoAnswerReason(http));
 
   // Ends the document and waits for the scheduler's answer.
-  ipp_t* response = cupsGetResponse(http, resource.c_str());
-  if (response == nullptr) return Failure(wait, queue, NoAnswerReason(http));
+  ipp_t* response = cupsGetResponse(http, queue.Resource.c_str());
+  if (response == nullptr) return Failure(wait, queue.Name, NoAnswerReason(http));
   const bool accepted = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
   ippDelete(response);
-  if (accepted) return {JobEnd::Accepted, queue, ""};
-  return {JobEnd::Refused, queue, LastReason(0)};
+  if (accepted) return {JobEnd::Accepted, queue.Name, ""};
+  return {JobEnd::Refused, queue.Name, LastReason(0)};
 }
 
 }  // namespace
@@ -231,13 +248,14 @@ JobOutcome SendJob(const std::string& queue, const std::vector<std::string>& lin
   // A scheduler that closes the connection must not end the program with SIGPIPE.
   const SigpipeHeld noSigpipe;
   JobWait wait{wake, Clock::now() + bound};
-  std::string name = queue;
-  if (name.empty()) {
-    std::string reason;
-    name = DefaultQueue(wait, reason);
-    if (name.empty()) return Failure(wait, "", reason);
+  const Connection connection(wait);
+  if (connection.Http == nullptr) return Failure(wait, queue, kNoAnswer);
+  QueueAddress address = AddressOf(queue);
+  std::string reason;
+  if (queue.empty() && !FindDefaultQueue(connection.Http, address, reason)) {
+    return Failure(wait, "", reason);
   }
-  return PrintJob(wait, name, lines);
+  return PrintJob(wait, connection.Http, address, lines);
 }
 
 }  // namespace Report

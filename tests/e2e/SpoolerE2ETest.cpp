@@ -160,23 +160,40 @@ TEST_F(SpoolerE2E, DriverQueuePrintsTheSummaryLinesAsPdf) {
   EXPECT_EQ(session.WaitExit(), 0);
 }
 
-// Unset, with no device at /dev/lp0, the report goes to the scheduler's default queue.
-TEST_F(SpoolerE2E, UnsetGoesToTheDefaultQueue) {
+// Unset, with no device at /dev/lp0, or set to "cups:", the report goes to the default
+// queue: LPDEST's where it is set, else the scheduler's.
+TEST_F(SpoolerE2E, DefaultQueueServesUnsetAndCupsAlone) {
   struct stat st {};
   ASSERT_NE(::lstat("/dev/lp0", &st), 0)
       << "/dev/lp0 exists on this machine: the program rightly prints there, so the default "
          "queue cannot be reached with the setting unset; run this test where it does not exist";
-  Listener printer;
-  AddQueue("home", printer);
+  Listener home, desk;
+  AddQueue("home", home);
+  AddQueue("desk", desk);
   ASSERT_TRUE(Scheduler.Tool({"lpadmin", "-d", "home"}));
-  PtySession session(ClientOf(Scheduler.ClientEnv(), std::nullopt));
-  ASSERT_TRUE(PrintAfterF1(session));
+  struct Case {
+    std::optional<std::string> Setting;
+    std::vector<std::string> Env;  // besides the scheduler's
+    Listener& Printer;
+  };
+  const Case cases[] = {
+      {std::nullopt, {}, home},
+      {"cups:", {}, home},
+      {std::nullopt, {"LPDEST=desk"}, desk},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.Setting.value_or("(unset)") + (c.Env.empty() ? "" : " " + c.Env[0]);
+    std::vector<std::string> env = Scheduler.ClientEnv();
+    env.insert(env.end(), c.Env.begin(), c.Env.end());
+    PtySession session(ClientOf(env, c.Setting));
+    ASSERT_TRUE(PrintAfterF1(session)) << name;
 
-  EXPECT_TRUE(printer.Take(kJobArrives) == ReadFixture("after-f1.txt"));
-  EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt));
-  EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
-  session.Send(kEsc);
-  EXPECT_EQ(session.WaitExit(), 0);
+    EXPECT_TRUE(c.Printer.Take(kJobArrives) == ReadFixture("after-f1.txt")) << name;
+    EXPECT_TRUE(WaitWork(session, 5, 5, kContinuePrompt)) << name;
+    EXPECT_TRUE(NoMessage(session)) << name << ": " << session.Row(kMessageRow);
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitExit(), 0) << name;
+  }
 }
 
 // Unset, with neither /dev/lp0 nor a default queue, the message says how to choose a printer.
