@@ -41,7 +41,7 @@ void F10ToJobAccepted(benchmark::State& state) {
     const Report::ReportOutcome outcome =
         Report::PrintReport(printer, values, Report::ValueLine::Payment);
     if (outcome.End != Report::ReportEnd::Whole) {
-      state.SkipWithError(("the job was not accepted: " + outcome.Reason).c_str());
+      state.SkipWithError(("the job was not accepted: " + outcome.Path + ": " + outcome.Reason).c_str());
       break;
     }
   }

@@ -1,11 +1,11 @@
 // A report as one job of the CUPS scheduler, through libcups: the connection, the default
 // queue where none is named, and the job itself, a Print-Job request whose document follows
-// it in the same request, on the same connection. libcups does every wait but the
-// connection's; each is given a short slice, after which libcups calls back here, where the
-// wake hook is serviced and the bound is kept. The connection's wait is done here, on a
-// connection of our own, in the same slices. libcups' own request routine is used only to
-// find the default queue: for the job, the request is sent without asking the scheduler to
-// confirm it first, a wait of up to a second that no callback cuts.
+// it in the same request, on the same connection. libcups does the waits; each is given a
+// short slice, after which libcups calls back here, where the wake hook is serviced and the
+// bound is kept. The connection's wait is done here, on a connection of our own, in the same
+// slices, and so is the reading of the job's answer (see ReadBody). libcups' own request
+// routine is used only to find the default queue: for the job, the request is sent without
+// asking the scheduler to confirm it first, a wait of up to a second that no callback cuts.
 #include "report/SpoolerJob.h"
 
 #include <cups/cups.h>
@@ -203,6 +203,47 @@ bool FindDefaultQueue(http_t* http, QueueAddress& queue, std::string& reason) {
   return true;
 }
 
+// ippReadIO's source: exactly bytes of the answer's body, through httpRead2, whose waits call
+// back between slices as every other wait here does. libcups' own ippRead waits for each
+// further piece of a body only one slice, without calling back: a scheduler busy starting the
+// job between the answer's header and its body would make an accepted job look refused.
+ssize_t ReadBody(void* http, ipp_uchar_t* buffer, std::size_t bytes) {
+  std::size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = httpRead2(static_cast<http_t*>(http), reinterpret_cast<char*>(buffer) + got,
+                                bytes - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// The scheduler's answer to the request just sent on http: response is set to it, or left
+// null with the reason given back. "" while a response is read whole.
+std::string ReadResponse(http_t* http, ipp_t*& response) {
+  http_status_t status = HTTP_STATUS_CONTINUE;
+  while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+  }
+  if (status == HTTP_STATUS_ERROR) return NoAnswerReason(http);
+  if (status != HTTP_STATUS_OK) return httpStatus(status);
+  ipp_t* answer = ippNew();
+  if (ippReadIO(http, ReadBody, 1, nullptr, answer) != IPP_STATE_DATA) {
+    ippDelete(answer);
+    return httpError(http) != 0 ? std::strerror(httpError(http)) : "the scheduler's answer is unreadable";
+  }
+  response = answer;
+  return "";
+}
+
+// The scheduler's words for an answer's status: its status-message, else the status's name.
+std::string StatusMessage(ipp_t* response) {
+  ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+  if (message != nullptr && ippGetString(message, 0, nullptr) != nullptr) {
+    return ippGetString(message, 0, nullptr);
+  }
+  return ippErrorString(ippGetStatusCode(response));
+}
+
 // Sends the job to queue on http.
 JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
                     const std::vector<std::string>& lines) {
@@ -230,15 +271,18 @@ JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
     const std::string line = lines[i] + "\r\n";
     sent = httpWrite2(http, line.data(), line.size()) >= 0;
   }
+  // The last, empty chunk ends the document.
+  if (sent) sent = httpWrite2(http, "", 0) >= 0;
   if (!sent) return Failure(wait, queue.Name, NoAnswerReason(http));
 
-  // Ends the document and waits for the scheduler's answer.
-  ipp_t* response = cupsGetResponse(http, queue.Resource.c_str());
-  if (response == nullptr) return Failure(wait, queue.Name, NoAnswerReason(http));
-  const bool accepted = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ipp_t* response = nullptr;
+  const std::string failure = ReadResponse(http, response);
+  if (response == nullptr) return Failure(wait, queue.Name, failure);
+  const ipp_status_t status = ippGetStatusCode(response);
+  const std::string reason = StatusMessage(response);
   ippDelete(response);
-  if (accepted) return {JobEnd::Accepted, queue.Name, ""};
-  return {JobEnd::Refused, queue.Name, LastReason(0)};
+  if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return {JobEnd::Accepted, queue.Name, ""};
+  return {JobEnd::Refused, queue.Name, reason};
 }
 
 }  // namespace
