@@ -41,7 +41,8 @@ void F10ToJobAccepted(benchmark::State& state) {
     const Report::ReportOutcome outcome =
         Report::PrintReport(printer, values, Report::ValueLine::Payment);
     if (outcome.End != Report::ReportEnd::Whole) {
-      state.SkipWithError(("the job was not accepted: " + outcome.Path + ": " + outcome.Reason).c_str());
+      const std::string why = outcome.Path + ": " + outcome.Reason;
+      state.SkipWithError(("the job was not accepted: " + why).c_str());
       break;
     }
   }

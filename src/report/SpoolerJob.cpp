@@ -229,7 +229,8 @@ std::string ReadResponse(http_t* http, ipp_t*& response) {
   ipp_t* answer = ippNew();
   if (ippReadIO(http, ReadBody, 1, nullptr, answer) != IPP_STATE_DATA) {
     ippDelete(answer);
-    return httpError(http) != 0 ? std::strerror(httpError(http)) : "the scheduler's answer is unreadable";
+    if (httpError(http) != 0) return std::strerror(httpError(http));
+    return "the scheduler's answer is unreadable";
   }
   response = answer;
   return "";
