@@ -1,14 +1,17 @@
-# The front door: `make run` builds and starts the program, `make test` builds and runs every
-# test. Both first make sure the Debian packages the build needs are installed. `make install`
+# The front door: `make run` builds the program alone and starts it, `make test` builds and
+# runs every test. Both first make sure the Debian packages their build needs are installed:
+# for `make run` only the compiler and the program's libraries. ARGS are the program's
+# arguments: `make run ARGS="payment 100000 7.5 30"`. `make install`
 # only builds and installs, with what is there: it never installs packages.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 20
+ARGS ?=
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft test-clang test-aarch64 bench fuzz install package clean
 
 all: build
 
@@ -19,8 +22,11 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: build
-	./build/release/src/dialogue/hearthledger
+run:
+	@scripts/install-deps --program
+	cmake --preset program
+	cmake --build --preset program -j $(JOBS)
+	./build/program/src/dialogue/hearthledger $(ARGS)
 
 test: build
 	ctest --preset release -j $(JOBS)
@@ -35,6 +41,13 @@ test-soft: deps
 	cmake --preset soft
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
+
+# Every test and benchmark built with clang, and every test run.
+test-clang:
+	@scripts/install-deps --clang
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
 
 # The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
 test-aarch64:

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanValues.h"
 #include "report/PrintReport.h"
 #include "report/PrinterOutput.h"

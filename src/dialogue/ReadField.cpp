@@ -2,6 +2,7 @@
 // loop around it.
 #include "dialogue/ReadField.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr std::string_view kInvalid = "Invalid";
 constexpr std::string_view kNoMessage = "       ";  // as wide as "Invalid"
+
+// The number a token stands for, from its first kTokenLimit characters; the rest of a longer
+// token is dropped.
+Arithmetic::Result<Arithmetic::Float80> ConvertToken(std::string_view token) {
+  return Arithmetic::ConvertNumber(token.substr(0, kTokenLimit));
+}
 
 // The cells and cursor as they stood before the first line of one read was echoed. Every
 // line is typed from the same place over the same screen, and once the read is done its echo
@@ -67,7 +74,7 @@ Arithmetic::Float80 ReadToken(Console::TextConsole& console, Typing& typing) {
   if (Console::PendingError(console) != 0) return 0;
 
   const Arithmetic::Result<Arithmetic::Float80> number =
-      Arithmetic::ConvertNumber(std::string_view(token.data(), stored));
+      ConvertToken(std::string_view(token.data(), stored));
   if (!number) {
     Console::SetIoError(console, kNotANumber);
     return 0;
@@ -76,6 +83,16 @@ Arithmetic::Float80 ReadToken(Console::TextConsole& console, Typing& typing) {
 }
 
 }  // namespace
+
+Arithmetic::Result<Arithmetic::Float48> TypedValue(std::string_view token) {
+  const bool oneToken = !token.empty() && std::ranges::none_of(token, [](char ch) {
+    return static_cast<unsigned char>(ch) <= 32;
+  });
+  if (!oneToken) return {{}, Arithmetic::Fault::InvalidOperation};
+  const Arithmetic::Result<Arithmetic::Float80> number = ConvertToken(token);
+  if (!number) return {{}, number.Error};
+  return Arithmetic::TryToFloat48(number.Value);
+}
 
 Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
   if (Console::PendingError(console) != 0) return 0;

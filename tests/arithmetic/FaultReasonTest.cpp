@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "arithmetic/FaultReason.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {

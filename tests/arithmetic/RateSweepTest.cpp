@@ -7,9 +7,10 @@
 #include <string>
 
 #include "arithmetic/Float48.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {
