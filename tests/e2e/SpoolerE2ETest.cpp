@@ -1,8 +1,10 @@
 // Printing through the CUPS scheduler, end to end: the real program on a pseudo-terminal and a
 // scheduler of the test's own. A raw queue hands a network printer exactly the file printer's
 // bytes, a queue with a PDF driver prints the summary's lines, the default queue serves when
-// nothing is set, the spooler's refusals are told with its reasons, and the break key ends a
-// wait on a scheduler, or on a host, that never answers.
+// nothing is set, the spooler's refusals are told with its reasons, an answer whose body comes
+// late still counts, and the break key ends a wait on a scheduler, or on a host, that never
+// answers.
+#include <cups/ipp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -301,6 +303,66 @@ TEST(SpoolerWaitE2E, BreakKeyEndsAWaitOnASchedulerThatNeverAnswers) {
   session.Send(kCtrlC);
   EXPECT_EQ(session.WaitExit(), 255);
   EXPECT_TRUE(TestSupport::SameModes(session.Modes(), session.InitialModes()));
+}
+
+// The scheduler's answer to a Print-Job that it took, as bytes on the wire: the HTTP header
+// and, apart, the IPP body, for a stand-in to send one after the other.
+struct JobTakenAnswer {
+  std::string Header, Body;
+};
+
+JobTakenAnswer AnswerJobTaken() {
+  ipp_t* answer = ippNew();
+  ippSetVersion(answer, 2, 0);
+  ippSetStatusCode(answer, IPP_STATUS_OK);
+  ippSetRequestId(answer, 1);
+  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr,
+               "utf-8");
+  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language",
+               nullptr, "en");
+  ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 1);
+  JobTakenAnswer wire;
+  ippWriteIO(
+      &wire.Body,
+      [](void* body, ipp_uchar_t* bytes, std::size_t count) -> ssize_t {
+        static_cast<std::string*>(body)->append(reinterpret_cast<const char*>(bytes), count);
+        return static_cast<ssize_t>(count);
+      },
+      1, nullptr, answer);
+  ippDelete(answer);
+  wire.Header = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                std::to_string(wire.Body.size()) + "\r\n\r\n";
+  return wire;
+}
+
+// A scheduler that answers the job's header at once and its body only after the program has
+// gone on waiting long enough to paint two resizes: the job still counts as accepted, and no
+// failure is ever shown.
+TEST(SpoolerWaitE2E, AnswerWhoseBodyComesLateCountsAsAccepted) {
+  ScratchFolder dir("hearthledger-slow-cups");
+  Listener slow(dir / "cups.sock");
+  ASSERT_TRUE(slow.Listening());
+  PtySession session(ClientOf(ClientEnvAt(dir), "cups:q"));
+  ASSERT_TRUE(PrintAfterF1(session));
+
+  const std::string request = slow.Take(kJobArrives, [](const std::string& got) {
+    return got.find("\r\n0\r\n\r\n") != std::string::npos;
+  });
+  ASSERT_NE(request.find("Summary of the Home Loan"), std::string::npos) << request;
+  const JobTakenAnswer answer = AnswerJobTaken();
+  ASSERT_TRUE(slow.Send(answer.Header));
+  session.Resize(60, 20);
+  EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
+  session.Resize(80, 25);
+  EXPECT_TRUE(WaitWork(session, 1, 9, "Calculated ->")) << session.Row(15);
+  ASSERT_TRUE(slow.Send(answer.Body));
+
+  // The program closes the connection once it has the answer; Esc is read after the report.
+  EXPECT_TRUE(slow.WaitForClose(kJobArrives));
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_EQ(session.Output().find("Printer not ready"), std::string::npos)
+      << session.Row(kMessageRow);
 }
 
 // A TCP port on 127.0.0.1 that takes no more connections: its queue of connections waiting

@@ -187,6 +187,30 @@ std::string Listener::Take(std::chrono::milliseconds bound,
   return arrived;
 }
 
+bool Listener::Send(const std::string& bytes) {
+  if (Connection < 0) return false;
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(Connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Listener::WaitForClose(std::chrono::milliseconds bound) {
+  if (Connection < 0) return false;
+  const Clock::time_point deadline = Clock::now() + bound;
+  char buffer[4096];
+  for (;;) {
+    pollfd reading{Connection, POLLIN, 0};
+    if (::poll(&reading, 1, MsLeft(deadline)) <= 0) return false;
+    const ssize_t got = ::read(Connection, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EINTR)) return true;
+  }
+}
+
 PrivateScheduler::PrivateScheduler() {
   std::string pattern = (std::filesystem::temp_directory_path() / "hl-cupsd-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {

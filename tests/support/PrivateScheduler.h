@@ -41,6 +41,14 @@ class Listener {
   std::string Take(std::chrono::milliseconds bound,
                    const std::function<bool(const std::string&)>& done = nullptr);
 
+  // Writes bytes whole to the connection the last Take took; false if there is none or it
+  // failed.
+  bool Send(const std::string& bytes);
+
+  // Waits at most bound for the peer to close the connection the last Take took, reading and
+  // dropping what it still sends; true once it has.
+  bool WaitForClose(std::chrono::milliseconds bound);
+
  private:
   int ListenFd = -1;
   int Connection = -1;
