@@ -1,8 +1,9 @@
 // bench_spooler: F10 to a CUPS queue, from the report run's start to the scheduler's
 // accepting the job, on a scheduler of the benchmark's own (a raw queue that prints to
 // /dev/null). This is the time the dialogue waits before it answers the key. Target: under
-// 100 ms on a local scheduler.
+// 100 ms on a local scheduler. Beside it, for comparison, the same report to a file printer.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,31 @@ void F10ToJobAccepted(benchmark::State& state) {
   }
 }
 BENCHMARK(F10ToJobAccepted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void F10ToFilePrinter(benchmark::State& state) {
+  using namespace Arithmetic::Literals;
+  const Arithmetic::LoanValues values{699.21_f80, 100000, 7.5_f80, 30};
+  char path[] = "/tmp/hl-bench-printer-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) {
+    state.SkipWithError("no scratch file for the file printer");
+    return;
+  }
+  ::close(fd);
+  {
+    Report::PrinterOutput printer(path);
+    for (auto _ : state) {
+      const Report::ReportOutcome outcome =
+          Report::PrintReport(printer, values, Report::ValueLine::Payment);
+      if (outcome.End != Report::ReportEnd::Whole) {
+        state.SkipWithError(("the file printer failed: " + outcome.Reason).c_str());
+        break;
+      }
+    }
+  }
+  ::unlink(path);
+}
+BENCHMARK(F10ToFilePrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
