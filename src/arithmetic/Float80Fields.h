@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace Arithmetic {
 
@@ -47,7 +49,11 @@ using Float80Bytes = std::array<std::uint8_t, 10>;
 
 constexpr Float80Bytes BytesOfFields(const Float80Fields& f) {
   Float80Bytes bytes{};
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::memcpy(bytes.data(), &f.Significand, 8);  // the same bytes, in one store
+  } else {
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(f.Significand >> (8 * i));
+  }
   const unsigned top = (static_cast<unsigned>(f.BiasedExponent) & kFloat80MaxBiasedExponent) |
                        (f.Negative ? 0x8000u : 0u);
   bytes[8] = static_cast<std::uint8_t>(top & 0xFF);
@@ -57,7 +63,11 @@ constexpr Float80Bytes BytesOfFields(const Float80Fields& f) {
 
 constexpr Float80Fields FieldsOfBytes(const Float80Bytes& bytes) {
   Float80Fields f;
-  for (int i = 7; i >= 0; --i) f.Significand = (f.Significand << 8) | bytes[i];
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::memcpy(&f.Significand, bytes.data(), 8);  // the same bytes, in one load
+  } else {
+    for (int i = 7; i >= 0; --i) f.Significand = (f.Significand << 8) | bytes[i];
+  }
   const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
   f.Negative = (top & 0x8000) != 0;
   f.BiasedExponent = static_cast<int>(top & kFloat80MaxBiasedExponent);

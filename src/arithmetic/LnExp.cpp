@@ -40,49 +40,50 @@
 
 #include "arithmetic/LnExpMpfr.h"
 #include "arithmetic/LnExpTables.h"
+#include "arithmetic/UInt128.h"
 
 namespace Arithmetic {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-__extension__ typedef __int128 Int128;
-
 std::atomic<std::uint64_t> fallbacks{0};
 
 // Wide({1, 2}) is 2^64 + 2.
-constexpr Uint128 Wide(LnExpTables::Wide w) { return (Uint128{w.High} << 64) | w.Low; }
+constexpr UInt128 Wide(LnExpTables::Wide w) { return {w.High, w.Low}; }
 
-constexpr Uint128 kOne127 = Uint128{1} << 127;
+constexpr UInt128 kOne127 = UInt128{1} << 127;
 
 // MulHigh(a, b) is floor(a b / 2^128) less 0 to 2: the low product and the low halves of the
 // cross products are left out. MulHigh(2^127, 2^127) gives 2^126.
-inline Uint128 MulHigh(Uint128 a, Uint128 b) {
-  const std::uint64_t aHigh = static_cast<std::uint64_t>(a >> 64);
-  const std::uint64_t aLow = static_cast<std::uint64_t>(a);
-  const std::uint64_t bHigh = static_cast<std::uint64_t>(b >> 64);
-  const std::uint64_t bLow = static_cast<std::uint64_t>(b);
-  return Uint128{aHigh} * bHigh + ((Uint128{aHigh} * bLow) >> 64) + ((Uint128{aLow} * bHigh) >> 64);
+inline UInt128 MulHigh(UInt128 a, UInt128 b) {
+  return UInt128::Product(a.High(), b.High()) + (UInt128::Product(a.High(), b.Low()) >> 64) +
+         (UInt128::Product(a.Low(), b.High()) >> 64);
 }
 
 // Mul64High(a, b) is floor(a b / 2^64), exactly. Mul64High(2^63, 2^64) gives 2^63.
-inline Uint128 Mul64High(std::uint64_t a, Uint128 b) {
-  return Uint128{a} * static_cast<std::uint64_t>(b >> 64) +
-         ((Uint128{a} * static_cast<std::uint64_t>(b)) >> 64);
+inline UInt128 Mul64High(std::uint64_t a, UInt128 b) {
+  return UInt128::Product(a, b.High()) + (UInt128::Product(a, b.Low()) >> 64);
+}
+
+// Multiple(k, c, below) is k (c + below / 2^64) rounded down, modulo 2^128: k times a constant
+// known to 64 bits below its last unit. Multiple(3, 2^64, 2^63) gives 3 2^64 + 1.
+inline UInt128 Multiple(std::uint64_t k, UInt128 c, std::uint64_t below) {
+  return UInt128::Product(k, c.Low()) + UInt128{k * c.High(), 0} +
+         (UInt128::Product(k, below) >> 64);
 }
 
 // Coefficients, each the exact value rounded to nearest at the scale given with it:
 // NearestQuotient(7, 2) is 4, Narrow(66, 6) is 2^66 / 6 to nearest.
-constexpr Uint128 NearestQuotient(Uint128 numerator, Uint128 divisor) {
-  return (numerator + divisor / 2) / divisor;
+constexpr UInt128 NearestQuotient(UInt128 numerator, std::uint64_t divisor) {
+  return (numerator + UInt128{divisor / 2}).DividedBy(divisor).Quotient;
 }
-constexpr Uint128 Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
-constexpr std::uint64_t Narrow(int scale, Uint128 divisor) {
-  return static_cast<std::uint64_t>(NearestQuotient(Uint128{1} << scale, divisor));
+constexpr std::uint64_t Factorial(int n) { return n <= 1 ? 1 : n * Factorial(n - 1); }
+constexpr std::uint64_t Narrow(int scale, std::uint64_t divisor) {
+  return NearestQuotient(UInt128{1} << scale, divisor).Low();
 }
 // 1/6 and 1/3 at scale 2^128, rounded down (2^128 itself does not fit).
-constexpr Uint128 kSixth128 = ~Uint128{0} / 6;
-constexpr Uint128 kThird128 = ~Uint128{0} / 3;
+constexpr UInt128 kSixth128 = (~UInt128{}).DividedBy(6).Quotient;
+constexpr UInt128 kThird128 = (~UInt128{}).DividedBy(3).Quotient;
 // Exp's tail Q = 1/4! + r/5! + ... + r^5/9! at scale 2^68 (Q < 2^-4.5, so it fits 64 bits):
 // kExpTail[n] = 1/(n + 4)!.
 constexpr int kExpTailScale = 68;
@@ -100,7 +101,7 @@ constexpr std::uint64_t kLnTail[9] = {
 // The narrow tails take their variable at scale 2^72 (below 2^64 since it is below 2^-8):
 // Narrow72(a, b) = a b / 2^72, rounded down; Narrow72(2^63, 2^62) is 2^53.
 inline std::uint64_t Narrow72(std::uint64_t a, std::uint64_t b) {
-  return static_cast<std::uint64_t>((Uint128{a} * b) >> 72);
+  return (UInt128::Product(a, b) >> 72).Low();
 }
 
 constexpr Float80Fields kOne{false, kFloat80Bias, kFloat80IntegerBit};
@@ -110,31 +111,30 @@ constexpr Float80Fields kOne{false, kFloat80Bias, kFloat80IntegerBit};
 // a rounding boundary (a midpoint between two Float80 values, also an exact tie). Below the
 // normal range the result is a denormal, beyond the largest Float80 it is an infinity.
 // RoundToFields(false, 3 2^125, -126, 16) gives 1.5: {false, 16383, 0xC000000000000000}.
-inline std::optional<Float80Fields> RoundToFields(bool negative, Uint128 v, int scale, Uint128 error) {
-  const std::uint64_t high = static_cast<std::uint64_t>(v >> 64);
-  const int top = high != 0 ? 127 - std::countl_zero(high)
-                            : 63 - std::countl_zero(static_cast<std::uint64_t>(v));
+inline std::optional<Float80Fields> RoundToFields(bool negative, UInt128 v, int scale, UInt128 error) {
+  const std::uint64_t high = v.High();
+  const int top = high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(v.Low());
   int biased = top + scale + kFloat80Bias;
   int dropped = top - 63;
   if (biased < 1) dropped += 1 - biased;
   if (dropped < 1 || dropped > 127) return std::nullopt;
-  const Uint128 half = Uint128{1} << (dropped - 1);
-  const Uint128 rest = v & ((half << 1) - 1);
-  const Uint128 distance = rest > half ? rest - half : half - rest;
+  const UInt128 half = UInt128{1} << (dropped - 1);
+  const UInt128 rest = v & ((half << 1) - UInt128{1});
+  const UInt128 distance = rest > half ? rest - half : half - rest;
   if (distance <= error) return std::nullopt;
-  Uint128 significand = (v >> dropped) + (rest > half ? 1 : 0);
+  UInt128 significand = (v >> dropped) + UInt128{rest > half ? 1u : 0u};
   if (biased < 1) {
     // A denormal, or the smallest normal value if the rounding carried into the integer bit.
-    return Float80Fields{negative, significand >> 63 != 0 ? 1 : 0, static_cast<std::uint64_t>(significand)};
+    return Float80Fields{negative, (significand >> 63) != UInt128{} ? 1 : 0, significand.Low()};
   }
-  if (significand >> 64 != 0) {
+  if (significand.High() != 0) {
     significand >>= 1;
     ++biased;
   }
   if (biased >= kFloat80MaxBiasedExponent) {
     return Float80Fields{negative, kFloat80MaxBiasedExponent, kFloat80IntegerBit};
   }
-  return Float80Fields{negative, biased, static_cast<std::uint64_t>(significand)};
+  return Float80Fields{negative, biased, significand.Low()};
 }
 
 // e^x for the fast path: nullopt where the rounding is undecided or |x| >= 2^14.
@@ -150,45 +150,47 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
 
   // k to within one: |x| cut to 2^-40 times 256/ln 2 at 2^40, floor taken at 2^80.
   const std::uint64_t x40 = exponent + 40 <= -64 ? 0 : m >> -(exponent + 40);
-  const std::int64_t kMagnitude =
-      static_cast<std::int64_t>((Uint128{x40} * LnExpTables::kLn2Over256InverseScaled40) >> 80);
+  const std::int64_t kMagnitude = static_cast<std::int64_t>(
+      (UInt128::Product(x40, LnExpTables::kLn2Over256InverseScaled40) >> 80).Low());
   std::int64_t k = x.Negative ? -kMagnitude - 1 : kMagnitude;
 
-  // r = x - k ln2/256 at scale 2^128, computed modulo 2^128: its true value is below 2^121.
-  Uint128 scaledX = exponent + 128 >= 0 ? Uint128{m} << (exponent + 128) : Uint128{m} >> 1;
+  // r = x - k ln2/256 at scale 2^128, computed modulo 2^128: its true value is below 2^121,
+  // so read in two's complement it is the signed difference.
+  UInt128 scaledX = exponent + 128 >= 0 ? UInt128{m} << (exponent + 128) : UInt128{m} >> 1;
   if (x.Negative) scaledX = -scaledX;
-  const Uint128 step = Wide(LnExpTables::kLn2Over256Scaled128);
+  const UInt128 step = Wide(LnExpTables::kLn2Over256Scaled128);
   const std::uint64_t kAbs = static_cast<std::uint64_t>(k < 0 ? -k : k);
-  Uint128 multiple = kAbs * step + ((Uint128{kAbs} * LnExpTables::kLn2Over256Scaled128Below) >> 64);
+  UInt128 multiple = Multiple(kAbs, step, LnExpTables::kLn2Over256Scaled128Below);
   if (k < 0) multiple = -multiple;
-  Int128 reduced = static_cast<Int128>(scaledX - multiple);
-  while (reduced < 0) {
+  UInt128 reduced = scaledX - multiple;
+  while (reduced.IsNegative()) {
     --k;
-    reduced += static_cast<Int128>(step);
+    reduced += step;
   }
-  while (reduced >= static_cast<Int128>(step)) {
+  // Not negative from here on, so the unsigned comparison is the signed one.
+  while (reduced >= step) {
     ++k;
-    reduced -= static_cast<Int128>(step);
+    reduced -= step;
   }
-  const Uint128 r = static_cast<Uint128>(reduced);  // < 2^119.5
+  const UInt128 r = reduced;  // < 2^119.5
 
   // e^r at scale 2^127 as 1 + r + r^2 (1/2 + r/6) + r^4 Q, the parts side by side (Estrin's
   // scheme), Q in 64 bits with r at 2^72.
-  const Uint128 r2 = MulHigh(r, r);  // scale 2^128, like r4 and h
-  const Uint128 r4 = MulHigh(r2, r2);
-  const Uint128 h = kOne127 + MulHigh(r, kSixth128);
-  const std::uint64_t s = static_cast<std::uint64_t>(r >> 56);
+  const UInt128 r2 = MulHigh(r, r);  // scale 2^128, like r4 and h
+  const UInt128 r4 = MulHigh(r2, r2);
+  const UInt128 h = kOne127 + MulHigh(r, kSixth128);
+  const std::uint64_t s = (r >> 56).Low();
   const std::uint64_t s2 = Narrow72(s, s);
   const std::uint64_t q0 = kExpTail[0] + Narrow72(s, kExpTail[1]);
   const std::uint64_t q1 = kExpTail[2] + Narrow72(s, kExpTail[3]);
   const std::uint64_t q2 = kExpTail[4] + Narrow72(s, kExpTail[5]);
   const std::uint64_t tail = q0 + Narrow72(s2, q1 + Narrow72(s2, q2));
-  const Uint128 p = kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) +
+  const UInt128 p = kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) +
                     (Mul64High(tail, r4) >> (kExpTailScale - 63));
 
   const int q = static_cast<int>(k >> 8);
-  const Uint128 v = MulHigh(Wide(LnExpTables::kExpTable[k & 255]), p);  // scale 2^126
-  return RoundToFields(false, v, q - 126, Uint128{1} << 29);
+  const UInt128 v = MulHigh(Wide(LnExpTables::kExpTable[k & 255]), p);  // scale 2^126
+  return RoundToFields(false, v, q - 126, UInt128{1} << 29);
 }
 
 // P(u) = sum of u^n / (n + 1), or with alternating signs, at scale 2^127, for u = U / 2^128
@@ -196,12 +198,12 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
 // 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72.
 // LogSeries<false>(2^120) (u = 2^-8) is 2^127 (1 + 2^-9 + 2^-16/3 + ...).
 template <bool Alternating>
-[[gnu::always_inline]] inline Uint128 LogSeries(Uint128 u) {
+[[gnu::always_inline]] inline UInt128 LogSeries(UInt128 u) {
   const auto plusMinus = [](auto a, auto b) { return Alternating ? a - b : a + b; };
-  const Uint128 u2 = MulHigh(u, u);  // scale 2^128, like u4 and h
-  const Uint128 u4 = MulHigh(u2, u2);
-  const Uint128 h = plusMinus(kThird128, u >> 2);
-  const std::uint64_t s = static_cast<std::uint64_t>(u >> 56);
+  const UInt128 u2 = MulHigh(u, u);  // scale 2^128, like u4 and h
+  const UInt128 u4 = MulHigh(u2, u2);
+  const UInt128 h = plusMinus(kThird128, u >> 2);
+  const std::uint64_t s = (u >> 56).Low();
   const std::uint64_t s2 = Narrow72(s, s);
   const std::uint64_t s4 = Narrow72(s2, s2);
   const std::uint64_t q0 = plusMinus(kLnTail[0], Narrow72(s, kLnTail[1]));
@@ -236,32 +238,32 @@ std::optional<Float80Fields> LnFast(Float80Fields x) {
     const std::uint64_t z = m - kFloat80IntegerBit;
     if (z == 0) return Float80Fields{false, 0, 0};
     const int shift = std::countl_zero(z);
-    const Uint128 v = Mul64High(z << shift, LogSeries<true>(Uint128{z} << 65));
-    return RoundToFields(false, v, -126 - shift, Uint128{1} << 33);
+    const UInt128 v = Mul64High(z << shift, LogSeries<true>(UInt128{z} << 65));
+    return RoundToFields(false, v, -126 - shift, UInt128{1} << 33);
   }
   if (e == -1 && j == 255) {  // x in [1 - 2^-9, 1): -w P with w = 1 - x = (2^64 - m) / 2^64
     const std::uint64_t w = -m;
     const int shift = std::countl_zero(w);
-    const Uint128 v = Mul64High(w << shift, LogSeries<false>(Uint128{w} << 64));
-    return RoundToFields(true, v, -127 - shift, Uint128{1} << 33);
+    const UInt128 v = Mul64High(w << shift, LogSeries<false>(UInt128{w, 0}));
+    return RoundToFields(true, v, -127 - shift, UInt128{1} << 33);
   }
 
   // e ln 2 at scale 2^112 from ln 2 known to 2^-176.
   const std::uint64_t eAbs = static_cast<std::uint64_t>(e < 0 ? -e : e);
-  const Uint128 eLn2 = eAbs * Wide(LnExpTables::kLn2Scaled112) +
-                       ((Uint128{eAbs} * LnExpTables::kLn2Scaled112Below) >> 64);
-  Int128 sum = e < 0 ? -static_cast<Int128>(eLn2) : static_cast<Int128>(eLn2);
+  const UInt128 eLn2 = Multiple(eAbs, Wide(LnExpTables::kLn2Scaled112), LnExpTables::kLn2Scaled112Below);
+  // The sum is signed, held in two's complement: its magnitude is below 2^127.
+  UInt128 sum = e < 0 ? -eLn2 : eLn2;
   if (j == 0) {  // z = y - 1 at scale 2^-63
-    const Uint128 u = Uint128{m - kFloat80IntegerBit} << 65;
-    sum += static_cast<Int128>(MulHigh(u, LogSeries<true>(u)) >> 15);
+    const UInt128 u = UInt128{m - kFloat80IntegerBit} << 65;
+    sum += MulHigh(u, LogSeries<true>(u)) >> 15;
   } else {  // y c_j at scale 2^-79, w = 1 - y c_j
-    const Uint128 w = (Uint128{1} << 79) - Uint128{m} * LnExpTables::kLnMultiplier[j];
-    const Uint128 u = w << 49;
-    sum += static_cast<Int128>(Wide(LnExpTables::kLnTable[j]));
-    sum -= static_cast<Int128>(MulHigh(u, LogSeries<false>(u)) >> 15);
+    const UInt128 w = (UInt128{1} << 79) - UInt128::Product(m, LnExpTables::kLnMultiplier[j]);
+    const UInt128 u = w << 49;
+    sum += Wide(LnExpTables::kLnTable[j]);
+    sum -= MulHigh(u, LogSeries<false>(u)) >> 15;
   }
-  const bool negative = sum < 0;
-  return RoundToFields(negative, static_cast<Uint128>(negative ? -sum : sum), -112, 512);
+  const bool negative = sum.IsNegative();
+  return RoundToFields(negative, negative ? -sum : sum, -112, UInt128{512});
 }
 
 }  // namespace

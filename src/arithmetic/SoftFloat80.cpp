@@ -12,11 +12,11 @@
 #include <optional>
 #include <utility>
 
+#include "arithmetic/UInt128.h"
+
 namespace Arithmetic::Soft {
 
 namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kMaxExponent = kFloat80MaxBiasedExponent;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
@@ -105,10 +105,13 @@ Unpacked Unpack(const Float80Fields& x) {
   return u;
 }
 
+// 1 where a value is not zero, else 0: the sticky bit that stands for bits shifted out.
+UInt128 Sticky(UInt128 v) { return UInt128{v != UInt128{} ? 1u : 0u}; }
+
 // Shifts right by 1 to 127 places; a set bit shifted out is kept in bit 0.
-Uint128 ShiftRightJamming(Uint128 v, int shift) {
-  if (shift >= 128) return v != 0 ? 1 : 0;
-  return (v >> shift) | ((v << (128 - shift)) != 0 ? 1 : 0);
+UInt128 ShiftRightJamming(UInt128 v, int shift) {
+  if (shift >= 128) return Sticky(v);
+  return (v >> shift) | Sticky(v << (128 - shift));
 }
 
 // The value significand x 2^(exponent - 16383 - 127), with bit 127 of significand set, rounded
@@ -116,13 +119,13 @@ Uint128 ShiftRightJamming(Uint128 v, int shift) {
 // it, ties to even; beyond the range an infinity and kOverflow. Bit 0 must be set if the exact
 // value had bits below it.
 // RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
-Float80Fields RoundAndPack(bool negative, int exponent, Uint128 significand, Exceptions& raised) {
+Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand, Exceptions& raised) {
   if (exponent <= 0) {
     significand = ShiftRightJamming(significand, 1 - exponent);
     exponent = 0;
   }
-  std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
-  const std::uint64_t low = static_cast<std::uint64_t>(significand);
+  std::uint64_t high = significand.High();
+  const std::uint64_t low = significand.Low();
   if (low > kHalf || (low == kHalf && (high & 1) != 0)) {
     ++high;
     if (high == 0) {
@@ -140,11 +143,10 @@ Float80Fields RoundAndPack(bool negative, int exponent, Uint128 significand, Exc
 }
 
 // The exact non-zero value significand x 2^(exponent - 16383 - 127) normalised and rounded.
-Float80Fields NormaliseRoundAndPack(bool negative, int exponent, Uint128 significand,
+Float80Fields NormaliseRoundAndPack(bool negative, int exponent, UInt128 significand,
                                     Exceptions& raised) {
-  const auto high = static_cast<std::uint64_t>(significand >> 64);
-  const int shift = high != 0 ? std::countl_zero(high)
-                              : 64 + std::countl_zero(static_cast<std::uint64_t>(significand));
+  const std::uint64_t high = significand.High();
+  const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(significand.Low());
   return RoundAndPack(negative, exponent - shift, significand << shift, raised);
 }
 
@@ -184,13 +186,13 @@ Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Except
   }
   // Bits 126 to 63 hold the larger significand; bit 127 is room for a carry and the 63 bits
   // below are guard bits, enough that the sticky bit never decides a tie.
-  const Uint128 large = Uint128{ua.Significand} << 63;
-  Uint128 small = Uint128{ub.Significand} << 63;
+  const UInt128 large = UInt128{ua.Significand} << 63;
+  UInt128 small = UInt128{ub.Significand} << 63;
   const int distance = ua.Exponent - ub.Exponent;
   if (distance != 0) small = ShiftRightJamming(small, distance);
   if (!subtract) return NormaliseRoundAndPack(negative, ua.Exponent + 1, large + small, raised);
-  const Uint128 difference = large - small;
-  if (difference == 0) return Zero(false);  // x - x is +0 when rounding to nearest
+  const UInt128 difference = large - small;
+  if (difference == UInt128{}) return Zero(false);  // x - x is +0 when rounding to nearest
   return NormaliseRoundAndPack(negative, ua.Exponent + 1, difference, raised);
 }
 
@@ -231,9 +233,9 @@ std::optional<Float80Fields> MulByKinds(Kind ka, Kind kb, bool negative, Excepti
 Float80Fields MulUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
                           Exceptions& raised) {
   // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
-  const Uint128 product = Uint128{ua.Significand} * ub.Significand;
+  const UInt128 product = UInt128::Product(ua.Significand, ub.Significand);
   const int exponent = ua.Exponent + ub.Exponent - kFloat80Bias + 1;
-  if ((product >> 127) != 0) return RoundAndPack(negative, exponent, product, raised);
+  if ((product.High() >> 63) != 0) return RoundAndPack(negative, exponent, product, raised);
   return RoundAndPack(negative, exponent - 1, product << 1, raised);
 }
 
@@ -258,20 +260,20 @@ Float80Fields DivUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
   // A quotient of 65 bits, the top one set, and the remainder for the sticky bit. With both
   // significands in [2^63, 2^64), (a x 2^64) / b has 65 bits when a >= b and 64 when a < b;
   // then one more bit is divided out.
-  const Uint128 numerator = Uint128{ua.Significand} << 64;
-  Uint128 quotient = numerator / ub.Significand;
-  Uint128 remainder = numerator % ub.Significand;
+  const UInt128::Division division = UInt128{ua.Significand, 0}.DividedBy(ub.Significand);
+  UInt128 quotient = division.Quotient;
+  UInt128 remainder{division.Remainder};
   int exponent = ua.Exponent - ub.Exponent + kFloat80Bias;
-  if ((quotient >> 64) == 0) {
+  if (quotient.High() == 0) {
     remainder <<= 1;
     quotient <<= 1;
-    if (remainder >= ub.Significand) {
-      remainder -= ub.Significand;
-      quotient |= 1;
+    if (remainder >= UInt128{ub.Significand}) {
+      remainder -= UInt128{ub.Significand};
+      quotient |= UInt128{1};
     }
     --exponent;
   }
-  return RoundAndPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0), raised);
+  return RoundAndPack(negative, exponent, (quotient << 63) | Sticky(remainder), raised);
 }
 
 Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
@@ -406,7 +408,7 @@ Float80Fields Scale(Float80Fields x, int n, Exceptions& raised) {
   // clamping keeps the sum within int.
   constexpr int kReach = 2 * kMaxExponent;
   const int shift = n > kReach ? kReach : n < -kReach ? -kReach : n;
-  return RoundAndPack(x.Negative, u.Exponent + shift, Uint128{u.Significand} << 64, raised);
+  return RoundAndPack(x.Negative, u.Exponent + shift, UInt128{u.Significand, 0}, raised);
 }
 
 Float80Fields Scale(Float80Fields x, int n) {

@@ -1,4 +1,4 @@
-// The x87 unit's own 80-bit extended format, long double on x86-64, as the reference that the
+// The x87 unit's own 80-bit extended format, long double on x86, as the reference that the
 // program's arithmetic is measured against: the differential tests of the software Float80
 // and the benchmarks beside the C library's logl and expl. Nothing in the program uses it.
 #pragma once
@@ -20,27 +20,22 @@ using Value = long double;
 // build has.
 inline void PutRulesInForce() { Arithmetic::PutX87RulesInForce(); }
 
-// Split(-1.5L) gives {true, 16383, 0xC000000000000000}: the ten bytes of the value in memory.
+// Split(-1.5L) gives {true, 16383, 0xC000000000000000}: the ten bytes of the value in memory,
+// in the format's layout.
 inline Arithmetic::Float80Fields Split(Value x) {
-  unsigned char bytes[sizeof(Value)];
-  std::memcpy(bytes, &x, sizeof bytes);
-  Arithmetic::Float80Fields f;
-  std::memcpy(&f.Significand, bytes, 8);
-  const unsigned top = bytes[8] | (unsigned{bytes[9]} << 8);
-  f.Negative = (top & 0x8000) != 0;
-  f.BiasedExponent = static_cast<int>(top & 0x7FFF);
-  return f;
+  Arithmetic::Float80Bytes bytes;
+  std::memcpy(bytes.data(), &x, bytes.size());
+  return Arithmetic::FieldsOfBytes(bytes);
 }
 
-// Join({false, 16384, 0x8000000000000000}) gives 2.0L, whatever the encoding.
+// Join({false, 16384, 0x8000000000000000}) gives 2.0L, whatever the encoding; the padding
+// bytes are zero.
 inline Value Join(Arithmetic::Float80Fields f) {
-  unsigned char bytes[sizeof(Value)] = {};
-  std::memcpy(bytes, &f.Significand, 8);
-  const unsigned top = (static_cast<unsigned>(f.BiasedExponent) & 0x7FFF) | (f.Negative ? 0x8000 : 0);
-  bytes[8] = static_cast<unsigned char>(top & 0xFF);
-  bytes[9] = static_cast<unsigned char>(top >> 8);
+  const Arithmetic::Float80Bytes bytes = Arithmetic::BytesOfFields(f);
+  unsigned char stored[sizeof(Value)] = {};
+  std::memcpy(stored, bytes.data(), bytes.size());
   Value x;
-  std::memcpy(&x, bytes, sizeof x);
+  std::memcpy(&x, stored, sizeof x);
   return x;
 }
 
