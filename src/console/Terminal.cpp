@@ -5,7 +5,9 @@
 // is the Terminal object's own, in TerminalState. Handlers only write a byte to the self-pipe,
 // set a flag, or restore the terminal (and the device SetExitRestore names) and re-raise
 // (Ctrl-Z also takes the modes back once the process goes on); all drawing happens here in
-// normal code, with the bytes the renderer makes.
+// normal code, with the bytes the renderer makes. Every signal whose default action ends the
+// process restores first and then ends it by that same signal; every return from a stop,
+// Ctrl-Z or a SIGSTOP from outside, puts the program's modes back and repaints.
 //
 // Input is read only once poll() has said it is there, and a read never waits (VMIN=0,
 // VTIME=0): the signal keys flush the terminal's input queue, so what poll() saw may be gone
@@ -36,6 +38,11 @@ namespace Console {
 // What only normal code touches: the Terminal's calls and the helpers below.
 struct TerminalState {
   bool Utf8 = false;
+  // The terminal is the session's controlling terminal, so Ctrl-C raises SIGINT. Where it is
+  // not (a launcher that calls setsid() and hands the terminal on), no process would get the
+  // signal: the signal keys are then off and Ctrl-C is read as a byte.
+  bool Controlling = true;
+  char BreakByte = 3;          // the terminal's interrupt character, Ctrl-C unless changed
   int Columns = 80, Rows = 25;
   bool TooSmall = false;
   bool AskedResize = false;
@@ -51,16 +58,41 @@ struct TerminalState {
 
 namespace {
 
-// How long the rest of a key's sequence may take after its first byte (an ESC alone is Esc
-// once this passes), and how long a terminal asked to resize itself may take to do so.
-constexpr int kSequenceWaitMs = 50;
+// How long the next byte may take after an ESC before the ESC is Esc: 100 ms, what vim
+// waits (ttimeoutlen) and its users use over remote logins, short enough that Esc itself
+// still ends the run at once to the eye. Once a key's sequence has begun (ESC [ or ESC O, or
+// part of a UTF-8 character) no key of its own is held up by waiting, so the rest may take
+// as long as ncurses allows by default (ESCDELAY, 1 s) before what came is dropped: a key
+// split in transit over a slow link is still that key. The man page says both.
+constexpr int kEscWaitMs = 100;
+constexpr int kSequenceWaitMs = 1000;
+// How long a terminal asked to resize itself may take to do so.
 constexpr int kResizeWaitMs = 150;
+// Once the break key is pressed, how long a write may wait for the terminal to make room
+// for more: a terminal that is being read makes room within this, one that takes no output
+// (held, or never read) has what does not fit dropped so that the run ends.
+constexpr int kBreakGraceMs = 100;
 
 constexpr char kPipeBreak = 'I';
 constexpr char kPipeResize = 'W';
 constexpr char kPipeContinue = 'C';
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but SIGINT, the break key; SIGKILL
+// and SIGSTOP cannot be caught. The real-time signals SIGRTMIN..SIGRTMAX end it too.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+    SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 
 struct ExitBuffer {
   char Bytes[64];
@@ -78,7 +110,7 @@ struct SignalShared {
   ExitBuffer Exit[2]{};                  // the exit sequence, double-buffered
   volatile sig_atomic_t ExitIndex = 0;   // which of Exit the restore sends
   int ExitFd = -1;                       // the terminal opened anew, writes that never wait
-  volatile sig_atomic_t Retaken = 0;     // Ctrl-Z's handler took the modes back: wrap still on
+  bool OutputStalled = false;            // after the break key the terminal made no room
 };
 SignalShared Shared;
 
@@ -104,30 +136,12 @@ void WriteToPipe(char byte) {
   }
 }
 
-// Writes all of bytes to the terminal, through EINTR and partial writes. Safe in a handler.
-bool WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, length);
-    if (n > 0) {
-      bytes += n;
-      length -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out = {STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else if (!(n < 0 && errno == EINTR)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool WriteAll(std::string_view bytes) { return WriteAll(bytes.data(), bytes.size()); }
-
 // Writes what the terminal takes at once and drops the rest, so that a handler ending the
 // process never waits on a terminal that takes no output. It writes through ExitFd, a file
 // description of its own, so that O_NONBLOCK is never set where others can see it; without
-// one, stdout is made non-blocking for the write alone. Safe in a handler.
-void WriteNow(const char* bytes, std::size_t length) {
+// one, stdout is made non-blocking for the write alone. Returns the number of bytes taken,
+// or -1 when the first write failed otherwise than for want of room. Safe in a handler.
+ssize_t WriteNow(const char* bytes, std::size_t length) {
   int fd = Shared.ExitFd;
   int flags = -1;
   if (fd < 0) {
@@ -135,17 +149,67 @@ void WriteNow(const char* bytes, std::size_t length) {
     flags = fcntl(fd, F_GETFL);
     if (flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) flags = -1;
   }
-  while (length > 0) {
-    const ssize_t n = write(fd, bytes, length);
+  ssize_t taken = 0;
+  while (static_cast<std::size_t>(taken) < length) {
+    const ssize_t n = write(fd, bytes + taken, length - static_cast<std::size_t>(taken));
     if (n > 0) {
-      bytes += n;
-      length -= static_cast<std::size_t>(n);
+      taken += n;
     } else if (!(n < 0 && errno == EINTR)) {
+      if (taken == 0 && !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) taken = -1;
       break;
     }
   }
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+  return taken;
 }
+
+// Writes all of bytes to the terminal, through EINTR and partial writes, waiting for room as
+// long as the terminal needs until the break key is pressed. From then on a wait for room
+// lasts at most kBreakGraceMs, and once one has passed without room, this and every later
+// write drop what does not fit at once: a terminal that takes no output cannot keep the run
+// from ending. The writes go through ExitFd, which never waits, and the wait for room is a
+// ppoll() that lets SIGINT in only while it waits, so the key ends the wait whenever it
+// comes. Without ExitFd the writes wait on stdout, and SIGINT, which does not restart them,
+// breaks them off (but for one that comes between the test and the write). Normal code only.
+bool WriteAll(const char* bytes, std::size_t length) {
+  const bool ownFd = Shared.ExitFd >= 0;
+  const int fd = ownFd ? Shared.ExitFd : STDOUT_FILENO;
+  sigset_t interrupt, open;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigemptyset(&open);
+  if (ownFd) sigprocmask(SIG_BLOCK, &interrupt, &open);
+  bool written = true;
+  while (length > 0 && written) {
+    if (Shared.Break) {
+      if (Shared.OutputStalled) break;
+      const ssize_t n = WriteNow(bytes, length);
+      if (n < 0) {
+        written = false;
+        break;
+      }
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+      pollfd out = {fd, POLLOUT, 0};
+      if (length > 0 && poll(&out, 1, kBreakGraceMs) == 0) Shared.OutputStalled = true;
+      continue;
+    }
+    const ssize_t n = write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out = {fd, POLLOUT, 0};
+      ppoll(&out, 1, nullptr, ownFd ? &open : nullptr);
+    } else if (!(n < 0 && errno == EINTR)) {
+      written = false;
+    }
+  }
+  if (ownFd) sigprocmask(SIG_SETMASK, &open, nullptr);
+  return written;
+}
+
+bool WriteAll(std::string_view bytes) { return WriteAll(bytes.data(), bytes.size()); }
 
 // Puts the modes back that the terminal had before the program, with the exit sequence
 // after them: written in full by normal code (waiting is fine there), or by WriteNow from a
@@ -153,7 +217,6 @@ void WriteNow(const char* bytes, std::size_t length) {
 void Restore(bool wait) noexcept {
   if (!Shared.Active) return;
   Shared.Active = 0;
-  Shared.Retaken = 0;
   sigset_t ttou, old;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
@@ -216,7 +279,7 @@ void Install(TerminalState& t, int sig, void (*handler)(int), int flags) {
 // Ctrl-Z: the terminal goes back to the user's modes, the process stops. Once it goes on,
 // the program's modes are put back here, before any read the signal broke off starts again
 // (in the user's modes it would wait for a whole line), and SIGCONT tells the key wait to
-// switch wrap off again and redraw.
+// put them back once more with wrap off, and redraw.
 void OnStop(int) {
   const int saved = errno;
   const bool ours = Shared.Active != 0;
@@ -230,10 +293,7 @@ void OnStop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  if (ours) {
-    ApplyModes();
-    Shared.Retaken = 1;
-  }
+  if (ours) ApplyModes();
   struct sigaction again {};
   again.sa_handler = OnStop;
   again.sa_flags = SA_RESTART;
@@ -255,13 +315,19 @@ void RestoreAtExit() {
 }
 
 // Raw input with signals kept: no echo, no line editing, CR not turned into LF, Ctrl-S and
-// Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals. A read
-// returns at once with what there is, nothing included (VMIN=0, VTIME=0).
-termios RawModes(const termios& saved) {
+// Ctrl-Q delivered as keys; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals on the
+// controlling terminal. On another terminal they would raise none (the line discipline
+// swallows them), so there the signal keys are off and they arrive as bytes. A read returns
+// at once with what there is, nothing included (VMIN=0, VTIME=0).
+termios RawModes(const termios& saved, bool controlling) {
   termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_lflag |= ISIG;
+  if (controlling) {
+    raw.c_lflag |= ISIG;
+  } else {
+    raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  }
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   return raw;
@@ -340,12 +406,8 @@ void ServiceSignals(TerminalState& t) {
       continued |= bytes[i] == kPipeContinue;
     }
   }
-  if (continued && !Shared.Active) {
-    EnterMode();
-  } else if (continued && Shared.Retaken) {
-    WriteAll(kWrapOff);
-  }
-  if (continued) Shared.Retaken = 0;
+  // A stop that no handler saw (SIGSTOP) left the modes as the shell set them meanwhile.
+  if (continued) EnterMode();
   if (resized || continued) Refit(t);
 }
 
@@ -366,11 +428,21 @@ void DecodeInput(TerminalState& t, bool final) {
 // terminal is gone: a read error (EIO once a pseudo-terminal's other side has closed), or
 // nothing to read on a hang-up. Nothing to read otherwise is no hang-up: a signal key has
 // flushed what poll() saw.
+// Where the terminal is not the controlling one, its interrupt character is the break key
+// here, as SIGINT would be: the bytes with it and after it go, as the signal flushes them.
 bool ReadInput(TerminalState& t, short revents) {
   char bytes[256];
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) {
-    if (!t.TooSmall) t.Input.append(bytes, static_cast<std::size_t>(n));
+    std::size_t kept = static_cast<std::size_t>(n);
+    if (!t.Controlling) {
+      const void* breakAt = std::memchr(bytes, t.BreakByte, kept);
+      if (breakAt != nullptr) {
+        kept = static_cast<std::size_t>(static_cast<const char*>(breakAt) - bytes);
+        Shared.Break = 1;
+      }
+    }
+    if (!t.TooSmall) t.Input.append(bytes, kept);
     return true;
   }
   if (n == 0) return (revents & POLLHUP) == 0;
@@ -432,22 +504,31 @@ Terminal::Terminal() : Local(std::make_unique<TerminalState>()) {
   Shared.ExitIndex = 0;
   if (pipe2(Shared.Pipe, O_NONBLOCK | O_CLOEXEC) != 0) Shared.Pipe[0] = Shared.Pipe[1] = -1;
   if (tcgetattr(STDIN_FILENO, &Shared.Saved) != 0) return;
-  Shared.Raw = RawModes(Shared.Saved);
+  // The kernel gives a terminal's session only to the processes of that session.
+  t.Controlling = tcgetsid(STDIN_FILENO) == getsid(0);
+  if (Shared.Saved.c_cc[VINTR] != _POSIX_VDISABLE) t.BreakByte = static_cast<char>(Shared.Saved.c_cc[VINTR]);
+  Shared.Raw = RawModes(Shared.Saved, t.Controlling);
+  Shared.OutputStalled = false;
   char path[256];
   if (ttyname_r(STDOUT_FILENO, path, sizeof path) == 0) {
     Shared.ExitFd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   }
 
-  Install(t, SIGINT, OnBreak, SA_RESTART);
+  // Not restarted: a write the break key breaks off returns, so the run can end.
+  Install(t, SIGINT, OnBreak, 0);
   Install(t, SIGWINCH, OnResize, SA_RESTART);
   Install(t, SIGCONT, OnContinue, SA_RESTART);
   Install(t, SIGTSTP, OnStop, SA_RESTART);
-  for (const int sig : kFatalSignals) {
-    // A handler someone else has set (a sanitizer's, say) is left in place.
+  const auto installEnding = [&t](int sig) {
+    // A handler someone else has set (a sanitizer's, say) is left in place, and so is a
+    // signal ignored from the start (SIGHUP under nohup).
     struct sigaction current {};
-    sigaction(sig, nullptr, &current);
-    if (current.sa_handler == SIG_DFL) Install(t, sig, OnFatal, SA_RESETHAND);
-  }
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      Install(t, sig, OnFatal, SA_RESETHAND);
+    }
+  };
+  for (const int sig : kEndingSignals) installEnding(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installEnding(sig);
   OldTerminate = std::set_terminate(OnTerminate);
   static const bool registered = std::atexit(RestoreAtExit) == 0;
   (void)registered;
@@ -485,7 +566,9 @@ bool Terminal::WaitKey(Key& key) {
     // Bytes of an unfinished sequence wait a short while for the rest, then are decoded as
     // they stand (an ESC alone is Esc).
     const bool unfinished = !t.Input.empty() || t.InSequenceTail;
-    if (!WaitOnce(t, unfinished ? kSequenceWaitMs : -1)) DecodeInput(t, true);
+    const bool loneEsc = t.Input.size() == 1 && t.Input[0] == '\x1b' && !t.InSequenceTail;
+    const int waitMs = !unfinished ? -1 : (loneEsc ? kEscWaitMs : kSequenceWaitMs);
+    if (!WaitOnce(t, waitMs)) DecodeInput(t, true);
     else DecodeInput(t, false);
   }
 }
@@ -533,8 +616,22 @@ void Terminal::RepaintAll() { Local->Painted.Whole = true; }
 
 int Terminal::WakeFd() const { return Shared.Pipe[0]; }
 
+int Terminal::TerminalFd() const { return STDIN_FILENO; }
+
+short Terminal::TerminalEvents() const { return Local->Controlling ? 0 : POLLIN; }
+
 bool Terminal::ServiceWake() {
-  ServiceSignals(*Local);
+  TerminalState& t = *Local;
+  ServiceSignals(t);
+  pollfd in = {STDIN_FILENO, TerminalEvents(), 0};
+  if (poll(&in, 1, 0) == 1) {
+    if (in.revents & POLLIN) {
+      if (!ReadInput(t, in.revents)) Shared.Break = 1;
+      DecodeInput(t, false);
+    } else {
+      Shared.Break = 1;  // hung up: the terminal is gone, the run ends as on the break key
+    }
+  }
   return Shared.Break == 0;
 }
 

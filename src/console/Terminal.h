@@ -33,10 +33,15 @@ class Terminal final : public Device {
   void RepaintAll() override;
 
   // For a wait of the program's outside the key wait (the printer's): WakeFd() becomes
-  // readable when a signal was noted, and ServiceWake() then acts on it as the key wait would
-  // (a resize or a return from Ctrl-Z repaints) and returns false once the break key has been
-  // pressed. ServiceWake never waits.
+  // readable when a signal was noted; TerminalFd() is to be watched for TerminalEvents(),
+  // which is 0 (poll() reports a hang-up all the same) on the controlling terminal and
+  // POLLIN on any other, where Ctrl-C comes as a key. ServiceWake() then acts on what woke
+  // the wait as the key wait would (a resize or a return from a stop repaints, keys are kept
+  // for later) and returns false once the break key has been pressed or the terminal hung
+  // up. ServiceWake never waits.
   int WakeFd() const;
+  int TerminalFd() const;
+  short TerminalEvents() const;
   bool ServiceWake();
 
  private:

@@ -6,7 +6,8 @@ namespace Dialogue {
 
 PrinterLink::PrinterLink(Console::Terminal& terminal, Report::PrinterOutput& printer)
     : Printer(printer) {
-  Printer.SetWakeHook({terminal.WakeFd(), [&terminal] { return terminal.ServiceWake(); }});
+  Printer.SetWakeHook({terminal.WakeFd(), [&terminal] { return terminal.ServiceWake(); },
+                       terminal.TerminalFd(), terminal.TerminalEvents()});
   Console::SetExitRestore(&Report::PrinterOutput::RestoreModesOf, &Printer);
 }
 

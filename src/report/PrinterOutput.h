@@ -15,13 +15,17 @@ namespace Report {
 // The path "LPT1" stands for: $HEARTHLEDGER_LPT1, else /dev/lp0. Only ever opened as a path.
 std::string PrinterPath();
 
-// What else a wait for the printer wakes for. Fd is watched for reading alongside the device;
-// Service is called before each wait and whenever Fd is readable, does what is due (it must
-// take what made Fd readable) and says whether to go on waiting. With the terminal's signal
-// pipe as Fd, a resize is repainted during the wait and the break key stops it.
+// What else a wait for the printer wakes for. Fd is watched for reading alongside the device,
+// and OtherFd for OtherEvents (with 0, for a hang-up or an error alone); Service is called
+// before each wait and whenever either wakes it, does what is due (it must take what woke
+// it) and says whether to go on waiting. With the terminal's signal pipe as Fd and the
+// terminal as OtherFd, a resize is repainted during the wait, and the break key or the
+// terminal's hang-up stops it.
 struct WakeHook {
   int Fd = -1;
   std::function<bool()> Service;
+  int OtherFd = -1;
+  short OtherEvents = 0;
 };
 
 class PrinterOutput {
