@@ -219,11 +219,13 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
 
 // SIGSTOP from outside, which no handler sees, under a shell: the shell takes the terminal
 // back in its own modes; after fg the program puts its modes back and paints the screen
-// again, so a key acts at once and is not echoed.
+// again, so a key acts at once and is not echoed. Bash is the shell because it puts its own
+// modes back when a job stops, as interactive shells with line editing do (dash leaves the
+// job's, reads nothing in them and ends).
 TEST(StopFromOutside, FgPutsTheModesBackAndRepaints) {
   PtySession::Options options;
-  options.Argv = {"/bin/sh", "-i"};
-  options.Env = {"HEARTHLEDGER_LPT1=/dev/null"};
+  options.Argv = {"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"};
+  options.Env = {"HEARTHLEDGER_LPT1=/dev/null", "PS1=$ "};
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText(1, 1, "$ "));
   const termios shellModes = session.Modes();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -232,7 +233,11 @@ TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
     EXPECT_TRUE(p.Session->WaitUntil([&] {
       return p.Session->Output().find(": Is a directory") != std::string::npos;
     })) << c.Name;
-    const std::string shown = c.Shown(dir.Path.string());
+    std::string shown = c.Shown(dir.Path.string());
+    // Blanks fill the row up to the window's edge: 64 cells, each character one.
+    const auto cells = std::count_if(shown.begin(), shown.end(),
+                                     [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+    shown.append(static_cast<std::size_t>(std::max<long>(0, 64 - cells)), ' ');
     EXPECT_EQ(p.Work(5, 7, 64), shown) << c.Name;
     for (int row = 1; row <= 25; ++row) {
       if (row == 5 + 6 || row == 7 + 6) continue;  // the continue prompt's and the message's
