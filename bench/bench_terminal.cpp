@@ -7,9 +7,10 @@
 // from Esc alone on the title screen to the end; and the CPU and peak memory an unknown
 // sequence of 4 MB costs, in its ESC O and ESC [ forms. The character and the paste are typed
 // into the first field after F1. Targets: first screen within 20 ms, a character in at most 40
-// bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled printer or held output and
-// a hang-up during a stalled printer within 50 ms, Esc alone within 150 ms, a 4 MB sequence
-// in under 0.2 s of CPU in either form.
+// bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled printer and a hang-up
+// during a stalled printer within 50 ms, Ctrl-C with output held within 150 ms (the terminal
+// has 100 ms to make room for "^C"), Esc alone within 150 ms (it waits 100 ms for a key's
+// code to go on), a 4 MB sequence in under 0.2 s of CPU in either form.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
