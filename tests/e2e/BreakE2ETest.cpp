@@ -210,6 +210,9 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     PtySession session(options);
     ASSERT_TRUE(WaitForTitle(session)) << c.Name;
     ASSERT_FALSE(SameModes(session.Modes(), session.InitialModes())) << c.Name;
+    // Sent once the title is painted whole and the program waits for a key: a signal in
+    // the middle of a paint would cut a sequence short before the restore's.
+    ASSERT_TRUE(session.WaitUntil([&] { return TestSupport::WaitsInPoll(session.Pid()); })) << c.Name;
     kill(session.Pid(), c.Signal);
     EXPECT_EQ(session.WaitExit(), 128 + c.Signal) << c.Name;
     EXPECT_TRUE(GivenBack(session)) << c.Name << ": raw " << InRawMode(session.Modes());
