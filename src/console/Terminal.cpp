@@ -427,9 +427,9 @@ void DecodeInput(TerminalState& t, bool final) {
 // Reads what stdin has, never waiting; revents are what poll() said of it. False when the
 // terminal is gone: a read error (EIO once a pseudo-terminal's other side has closed), or
 // nothing to read on a hang-up. Nothing to read otherwise is no hang-up: a signal key has
-// flushed what poll() saw.
-// Where the terminal is not the controlling one, its interrupt character is the break key
-// here, as SIGINT would be: the bytes with it and after it go, as the signal flushes them.
+// flushed what poll() saw. Where the terminal is not the controlling one, its interrupt
+// character is the break key here, as SIGINT would be, and the bytes from it on are dropped
+// as the signal would flush them.
 bool ReadInput(TerminalState& t, short revents) {
   char bytes[256];
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -563,8 +563,8 @@ bool Terminal::WaitKey(Key& key) {
       t.Keys.pop_front();
       return true;
     }
-    // Bytes of an unfinished sequence wait a short while for the rest, then are decoded as
-    // they stand (an ESC alone is Esc).
+    // Bytes of an unfinished sequence wait for the rest, a lone ESC kEscWaitMs and a begun
+    // sequence kSequenceWaitMs, then are decoded as they stand (an ESC alone is Esc).
     const bool unfinished = !t.Input.empty() || t.InSequenceTail;
     const bool loneEsc = t.Input.size() == 1 && t.Input[0] == '\x1b' && !t.InSequenceTail;
     const int waitMs = !unfinished ? -1 : (loneEsc ? kEscWaitMs : kSequenceWaitMs);
