@@ -1,10 +1,13 @@
-# The front door: `make run` builds and starts the program, `make test` builds and runs every
-# test. Both first make sure the Debian packages the build needs are installed. `make install`
+# The front door: `make run` builds the program alone and starts it, `make test` builds and
+# runs every test. Both first make sure the Debian packages their build needs are installed:
+# for `make run` only the compiler and the program's libraries. ARGS are the program's
+# arguments: `make run ARGS="payment 100000 7.5 30"`. `make install`
 # only builds and installs, with what is there: it never installs packages.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 20
+ARGS ?=
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
@@ -19,8 +22,11 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: build
-	./build/release/src/dialogue/hearthledger
+run:
+	@scripts/install-deps --program
+	cmake --preset program
+	cmake --build --preset program -j $(JOBS)
+	./build/program/src/dialogue/hearthledger $(ARGS)
 
 test: build
 	ctest --preset release -j $(JOBS)

@@ -81,4 +81,22 @@ int TakeIoError(TextConsole& c) {
   return error;
 }
 
+int PendingError(const TextConsole& c) { return c.PendingIoError; }
+
+void SetIoError(TextConsole& c, int code) { c.PendingIoError = code; }
+
+bool InputUsedUp(const TextConsole& c) {
+  return c.ConsoleInput.Position == c.ConsoleInput.Length;
+}
+
+Window CurrentWindow(const TextConsole& c) { return c.Grid.Win; }
+
+ScreenMark MarkScreen(const TextConsole& c) { return {c.Grid.Cells, c.Grid.Column, c.Grid.Row}; }
+
+void ReturnToMark(TextConsole& c, const ScreenMark& mark) {
+  c.Grid.Cells = mark.Cells;
+  c.Grid.Column = mark.Column;
+  c.Grid.Row = mark.Row;
+}
+
 }  // namespace Console

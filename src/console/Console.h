@@ -1,6 +1,6 @@
 // The text console: the screen model, the keyboard with its held scan code, the ConsoleInput
-// line buffer and PendingIoError, over one Device. The dialogue calls these procedures; they
-// are the only way to the screen and the keyboard.
+// line buffer and PendingIoError, over one Device. These procedures and the line input's in
+// LineInput.h are the dialogue's only way to the screen and the keyboard.
 #pragma once
 
 #include <array>
@@ -57,18 +57,29 @@ std::uint8_t NextKey(TextConsole& c);
 // Never waits: true if a scan code is held or a key waits.
 bool KeyWaiting(TextConsole& c);
 
-// Refills ConsoleInput with one typed line, echoing at the cursor in TextAttribute.
-void InputLine(TextConsole& c);
-// The next byte of ConsoleInput, refilling the buffer by InputLine when a read has used it
-// up; -1 while an error is pending. ConsumeInput steps past it.
-int PeekInput(TextConsole& c);
-void ConsumeInput(TextConsole& c);
-
 // The next write statement (or cursor show) paints the whole screen on the device, for when
 // something else has written over what it shows.
 void RepaintAll(TextConsole& c);
 
 // Returns PendingIoError and sets it to 0.
 int TakeIoError(TextConsole& c);
+// PendingIoError as it stands, left in place; 0 for none.
+int PendingError(const TextConsole& c);
+// Makes code (not 0) the pending error, as a failed read does.
+void SetIoError(TextConsole& c, int code);
+// True when every byte of ConsoleInput has been read: the next PeekInput types a new line.
+bool InputUsedUp(const TextConsole& c);
+
+// The window in force, in absolute screen cells.
+Window CurrentWindow(const TextConsole& c);
+
+// The screen's cells and the cursor at one moment, for putting back what an echo drew.
+struct ScreenMark {
+  decltype(Screen::Cells) Cells{};
+  int Column = 1, Row = 1;
+};
+ScreenMark MarkScreen(const TextConsole& c);
+// Puts the marked cells and cursor back; the window and TextAttribute stay as they are now.
+void ReturnToMark(TextConsole& c, const ScreenMark& mark);
 
 }  // namespace Console

@@ -1,9 +1,9 @@
 // Line input on ConsoleInput: InputLine reads one edited line from the keyboard into the
 // 128-byte buffer, echoing as it goes; PeekInput and ConsumeInput read that buffer byte by
 // byte and ask for a new line when it is used up.
-#include <string>
+#include "console/LineInput.h"
 
-#include "console/Console.h"
+#include <string>
 
 namespace Console {
 
@@ -16,6 +16,8 @@ constexpr std::uint8_t kEraseOne = kBackspace;
 constexpr std::uint8_t kEraseOneAlt = 19;
 constexpr std::uint8_t kEraseAll = kEsc;
 constexpr std::uint8_t kEraseAllAlt = 1;
+// Ctrl-U, which erases the whole line in the shell and most other line editors.
+constexpr std::uint8_t kEraseAllCtrlU = 21;
 constexpr std::uint8_t kRecallOne = 4;
 constexpr std::uint8_t kRecallRest = 6;
 
@@ -67,7 +69,7 @@ void InputLine(TextConsole& c) {
         --count;
         echo = kEraseEcho;
       }
-    } else if (key == kEraseAll || key == kEraseAllAlt) {
+    } else if (key == kEraseAll || key == kEraseAllAlt || key == kEraseAllCtrlU) {
       for (; count > 0; --count) echo += kEraseEcho;
     } else if (key == kRecallOne) {
       Recall(line, count, echo);

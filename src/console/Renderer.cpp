@@ -1,6 +1,6 @@
-// Painting the screen model onto a terminal: the SGR for an attribute, cursor moves, the
-// difference between what is shown and what should be, the resize request and the exit
-// sequence.
+// Painting the screen model onto a terminal: the SGR for an attribute, with colours or
+// without, cursor moves, the screen's place on the terminal and its margins, the difference
+// between what is shown and what should be, the resize request and the exit sequence.
 #include "console/Renderer.h"
 
 #include <initializer_list>
@@ -50,9 +50,49 @@ bool SamePen(const Screen& shown, int first, int last, int row, int pen) {
   return true;
 }
 
+// The attribute of the margins around the screen on a larger terminal: light grey on black.
+constexpr std::uint8_t kMarginAttribute = 0x07;
+
+// Blanks over every cell of the terminal outside the screen, in the margins' attribute; the
+// pen is left at it and the cursor unknown.
+void PaintMargins(std::string& out, PaintState& state, Offset offset) {
+  if (state.Columns <= kColumns && state.Rows <= kRows) return;
+  out += Sgr(kMarginAttribute, state.Colour);
+  state.Pen = kMarginAttribute;
+  const int right = state.Columns - offset.Columns - kColumns;
+  for (int row = 1; row <= state.Rows; ++row) {
+    const bool beside = row > offset.Rows && row <= offset.Rows + kRows;
+    if (!beside) {
+      out += CursorTo(1, row) + std::string(static_cast<std::size_t>(state.Columns), ' ');
+      continue;
+    }
+    if (offset.Columns > 0) {
+      out += CursorTo(1, row) + std::string(static_cast<std::size_t>(offset.Columns), ' ');
+    }
+    if (right > 0) {
+      out += CursorTo(offset.Columns + kColumns + 1, row) +
+             std::string(static_cast<std::size_t>(right), ' ');
+    }
+  }
+  state.CursorColumn = state.CursorRow = 0;
+}
+
 }  // namespace
 
-std::string Sgr(std::uint8_t attribute) {
+Offset ScreenOffset(int columns, int rows) {
+  return {columns > kColumns ? (columns - kColumns) / 2 : 0,
+          rows > kRows ? (rows - kRows) / 2 : 0};
+}
+
+std::string Sgr(std::uint8_t attribute, bool colour) {
+  if (!colour) {
+    std::string out = "\x1b[0";
+    if (attribute & 0x08) out += ";1";
+    if (attribute & 0x80) out += ";5";
+    if (attribute & 0x70) out += ";7";
+    out += 'm';
+    return out;
+  }
   std::string out = "\x1b[0;";
   if (attribute & 0x08) out += "1;";
   if (attribute & 0x80) out += "5;";
@@ -78,10 +118,16 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
     }
   }
   const bool hide = whole || changed > kHideCursorAbove;
+  // Screen cells are tracked in screen coordinates and placed on the terminal by the offset.
+  const Offset offset = ScreenOffset(state.Columns, state.Rows);
+  const auto moveTo = [&](int column, int row) {
+    out += CursorTo(column + offset.Columns, row + offset.Rows);
+  };
   if (whole) {
     out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
     state.Pen = -1;
     state.CursorColumn = state.CursorRow = 0;
+    PaintMargins(out, state, offset);
   } else if (hide) {
     out += "\x1b[?25l";
   }
@@ -99,10 +145,10 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
           // shorter than a cursor move over it.
           for (int c = state.CursorColumn; c < column; ++c) AppendGlyph(out, screen.At(c, row).Char, utf8);
         } else if (state.CursorColumn != column || state.CursorRow != row) {
-          out += CursorTo(column, row);
+          moveTo(column, row);
         }
         if (state.Pen != cell.Attr) {
-          out += Sgr(cell.Attr);
+          out += Sgr(cell.Attr, state.Colour);
           state.Pen = cell.Attr;
         }
         AppendGlyph(out, cell.Char, utf8);
@@ -123,7 +169,7 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
   const int column = screen.Column < 1 ? 1 : (screen.Column > kColumns ? kColumns : screen.Column);
   const int row = screen.Row < 1 ? 1 : (screen.Row > kRows ? kRows : screen.Row);
   if (state.CursorColumn != column || state.CursorRow != row) {
-    out += CursorTo(column, row);
+    moveTo(column, row);
     state.CursorColumn = column;
     state.CursorRow = row;
   }
@@ -135,11 +181,13 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
 }
 
 int PromptRow(const Screen& screen) {
-  const int row = screen.Row < 1 ? 1 : (screen.Row > kRows ? kRows : screen.Row);
-  for (int column = 1; column <= kColumns; ++column) {
-    if (!Blank(screen.At(column, row))) return row + 1;
+  const int cursorRow = screen.Row < 1 ? 1 : (screen.Row > kRows ? kRows : screen.Row);
+  for (int row = kRows; row >= cursorRow; --row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!Blank(screen.At(column, row))) return row + 1;
+    }
   }
-  return row;
+  return cursorRow;
 }
 
 std::string ResizeRequest(int columns, int rows) { return Csi({8, rows, columns}, 't'); }

@@ -30,6 +30,7 @@
 #include <exception>
 #include <string_view>
 
+#include "console/ColourChoice.h"
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
 
@@ -343,8 +344,10 @@ void EnterMode() {
 // past the terminal's bottom).
 void UpdateExitSequence(const TerminalState& t) {
   // After the message the cursor stands at its end: the prompt starts on the next line.
+  const int promptRow =
+      PromptRow(t.Painted.Shown) + ScreenOffset(t.Painted.Columns, t.Painted.Rows).Rows;
   const std::string bytes =
-      t.MessageShown ? std::string(kExitReset) + "\r\n" : ExitSequence(PromptRow(t.Painted.Shown), t.Rows);
+      t.MessageShown ? std::string(kExitReset) + "\r\n" : ExitSequence(promptRow, t.Rows);
   const int next = 1 - Shared.ExitIndex;
   std::memcpy(Shared.Exit[next].Bytes, bytes.data(), bytes.size());
   Shared.Exit[next].Length = static_cast<int>(bytes.size());
@@ -358,6 +361,9 @@ void ReadSize(TerminalState& t) {
     t.Rows = size.ws_row;
   }
   t.TooSmall = t.Columns < kColumns || t.Rows < kRows;
+  // The screen is painted centred in the terminal as it is now.
+  t.Painted.Columns = t.Columns;
+  t.Painted.Rows = t.Rows;
 }
 
 void ShowTooSmall(TerminalState& t) {
@@ -498,6 +504,7 @@ std::string Terminal::Problem() {
 Terminal::Terminal() : Local(std::make_unique<TerminalState>()) {
   TerminalState& t = *Local;
   t.Utf8 = LocaleIsUtf8();
+  t.Painted.Colour = TerminalShowsColour();
   Shared.Break = 0;
   std::memcpy(Shared.Exit[0].Bytes, kExitReset.data(), kExitReset.size());
   Shared.Exit[0].Length = static_cast<int>(kExitReset.size());

@@ -17,6 +17,9 @@ constexpr std::string_view kEntryBox = "            ";  // columns 45 to 56
 constexpr std::string_view kCalculated = "Calculated ->";
 constexpr std::string_view kComputing = "computing";
 constexpr int kBlink = 128;  // SetForeground(128) turns 0x70 into 0xF0
+// The number of a value display: width 10, 2 decimals.
+constexpr int kDisplayWidth = 10;
+constexpr int kDisplayDecimals = 2;
 
 Arithmetic::Float80& Value(Arithmetic::LoanValues& loan, Quantity q) {
   return loan.*Describe(q).Value;
@@ -48,8 +51,14 @@ std::string_view Heading(Quantity q) { return Describe(q).Heading; }
 std::string ValueDisplay(Quantity q, Arithmetic::Float80 value) {
   const QuantityEntry& entry = Describe(q);
   std::string text(entry.Prefix);
-  text += Arithmetic::FormatFixed(value, 10, 2);
+  text += Arithmetic::FormatFixed(value, kDisplayWidth, kDisplayDecimals);
   text += entry.Suffix;
+  return text;
+}
+
+std::string ShownNumber(Arithmetic::Float80 value) {
+  std::string text = Arithmetic::FormatFixed(value, kDisplayWidth, kDisplayDecimals);
+  text.erase(0, text.find_first_not_of(' '));
   return text;
 }
 

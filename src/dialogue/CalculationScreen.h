@@ -22,6 +22,10 @@ std::string_view Heading(Quantity q);
 // number is FormatFixed width 10 with 2 decimals; a longer text pushes the suffix right.
 std::string ValueDisplay(Quantity q, Arithmetic::Float80 value);
 
+// The number of a value display without the spaces in front of it: ShownNumber(699.2145)
+// gives "699.21", ShownNumber(-0.004) gives "-0.00".
+std::string ShownNumber(Arithmetic::Float80 value);
+
 // WriteValueDisplay writes ValueDisplay of q's loan value on its row so that the number starts
 // at the box column 45: from column 44 for the payment and the loan amount, whose "$" stands
 // before it, and from 45 for the rate and the years, in the attribute in force.

@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "dialogue/CalculationScreen.h"
+#include "dialogue/ClosingScreen.h"
 #include "dialogue/PrinterMessage.h"
 #include "dialogue/Quantities.h"
-#include "dialogue/Screens.h"
+#include "dialogue/TitleScreen.h"
 #include "report/PrintReport.h"
 
 namespace Dialogue {

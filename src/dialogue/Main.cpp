@@ -1,24 +1,31 @@
-// The entry point of hearthledger: checks that it runs on a usable terminal, sets up the
-// terminal and the printer channel, and hands over to the dialogue. Arguments are ignored.
+// The entry point of hearthledger: with arguments, the command line's answer; without, it
+// checks that it runs on a usable terminal, sets up the terminal and the printer channel,
+// and hands over to the dialogue.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "arithmetic/Float80.h"
 #include "console/Console.h"
 #include "console/Terminal.h"
+#include "dialogue/CommandLine.h"
 #include "dialogue/KeyLoop.h"
 #include "dialogue/PrinterLink.h"
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"
 
-int main() {
+int main(int argc, char** argv) {
+  Arithmetic::EnforceArithmeticRules();
+  if (const std::optional<Dialogue::Reply> reply = Dialogue::RunCommandLine(argc, argv)) {
+    return Dialogue::Deliver(*reply);
+  }
+
   const std::string problem = Console::Terminal::Problem();
   if (!problem.empty()) {
     std::fprintf(stderr, "hearthledger: %s\n", problem.c_str());
     return 1;
   }
 
-  Arithmetic::EnforceArithmeticRules();
   // The terminal is restored by its destructor on every return below.
   Console::Terminal terminal;
   try {

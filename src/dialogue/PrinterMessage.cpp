@@ -22,7 +22,7 @@ constexpr std::string_view kEllipsis = "...";
 // The number of cells from column 5 to the window's right edge on the message row; 0 when
 // the window is too small to hold the place. In the work window (7,7)-(74,24) it is 64.
 int MessageRoom(const Console::TextConsole& console) {
-  const Console::Window& win = console.Grid.Win;
+  const Console::Window win = Console::CurrentWindow(console);
   if (win.Bottom - win.Top + 1 < kMessageRow) return 0;
   return std::max(0, win.Right - win.Left + 1 - (kMessageColumn - 1));
 }

@@ -1,5 +1,6 @@
 // The table of the four quantities: for each, what the dialogue shows of it (heading, label,
-// row, the display's prefix and suffix), the key that chooses it, the loan value it is, the
+// row, the display's prefix and suffix), the key and the command-line word that choose it,
+// the loan value it is, the
 // calculation that determines it with the explanation of its faults, and its report line.
 // The calculation screen, the fault line, the key loop and the report's mark all read it.
 #pragma once
@@ -21,6 +22,7 @@ struct QuantityEntry {
   std::string_view Prefix;   // before the number of the display, left of the box column
   std::string_view Suffix;   // after it
   std::uint8_t Key;          // scan code of the function key that chooses it
+  std::string_view Word;     // the command line's name for it: "hearthledger payment ..."
   Arithmetic::Float80 Arithmetic::LoanValues::*Value;
   Arithmetic::Result<Arithmetic::Float80> (*Calculate)(const Arithmetic::LoanValues&) noexcept;
   Arithmetic::FaultExplanation (*Explain)(const Arithmetic::LoanValues&,
@@ -29,7 +31,8 @@ struct QuantityEntry {
 };
 
 // The entry of one of the four quantities (not Quantity::None): Describe(Quantity::AnnualRate)
-// has the heading "Determine -> Yearly Interest Rate", row 13, suffix " %", the key F3,
+// has the heading "Determine -> Yearly Interest Rate", row 13, suffix " %", the key F3, the
+// word "rate",
 // &LoanValues::AnnualRate, DetermineRate, ExplainRateFault and ValueLine::AnnualRate.
 const QuantityEntry& Describe(Quantity q);
 

@@ -2,10 +2,12 @@
 // loop around it.
 #include "dialogue/ReadField.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "arithmetic/ConvertNumber.h"
+#include "console/LineInput.h"
 #include "dialogue/Colors.h"
 #include "dialogue/Layout.h"
 
@@ -16,33 +18,36 @@ namespace {
 constexpr std::string_view kInvalid = "Invalid";
 constexpr std::string_view kNoMessage = "       ";  // as wide as "Invalid"
 
-// Where the lines of one read are typed, and the cells as they stood before the first of
-// them was echoed. Every line is typed from the same place over the same screen, and once
-// the read is done its echo is gone again: the echo shows only while a line is typed. For
-// the loan amount's field, Column and Row are screen (51,17), the box's first cell.
+// The number a token stands for, from its first kTokenLimit characters; the rest of a longer
+// token is dropped.
+Arithmetic::Result<Arithmetic::Float80> ConvertToken(std::string_view token) {
+  return Arithmetic::ConvertNumber(token.substr(0, kTokenLimit));
+}
+
+// The cells and cursor as they stood before the first line of one read was echoed. Every
+// line is typed from the same place over the same screen, and once the read is done its echo
+// is gone again: the echo shows only while a line is typed. For the loan amount's field the
+// place is screen (51,17), the box's first cell.
 struct Typing {
-  int Column, Row;  // absolute cell of the cursor when the read began
   bool Echoed = false;
-  decltype(Console::Screen::Cells) Before{};
+  Console::ScreenMark Before;
 };
 
 // Undoes the echo of the lines typed so far and puts the cursor back where typing starts.
-void UndoEcho(Console::TextConsole& console, Typing& typing) {
-  if (!typing.Echoed) return;
-  console.Grid.Cells = typing.Before;
-  console.Grid.Column = typing.Column;
-  console.Grid.Row = typing.Row;
+void UndoEcho(Console::TextConsole& console, const Typing& typing) {
+  if (typing.Echoed) Console::ReturnToMark(console, typing.Before);
 }
 
 // PeekInput for one read. When the buffer is used up and a line is to be typed, the echo of
 // the line before is undone first, so that each line starts at the read's place over the
-// same cells; the cells before the first line are kept for that. "\r" then "150\r" typed
-// on the loan amount's row shows "150" at work column 45 of that row, not on the row below.
+// same cells; the cells before the first line are kept for that. Nothing moves the cursor
+// between the read's start and its first line, so the mark holds the read's place. "\r" then
+// "150\r" typed on the loan amount's row shows "150" at work column 45 of that row, not on
+// the row below.
 int PeekTyped(Console::TextConsole& console, Typing& typing) {
-  const Console::LineBuffer& line = console.ConsoleInput;
-  if (console.PendingIoError == 0 && line.Position == line.Length) {
+  if (Console::PendingError(console) == 0 && Console::InputUsedUp(console)) {
     UndoEcho(console, typing);
-    if (!typing.Echoed) typing.Before = console.Grid.Cells;
+    if (!typing.Echoed) typing.Before = Console::MarkScreen(console);
     typing.Echoed = true;
   }
   return Console::PeekInput(console);
@@ -66,12 +71,12 @@ Arithmetic::Float80 ReadToken(Console::TextConsole& console, Typing& typing) {
     Console::ConsumeInput(console);
     next = PeekTyped(console, typing);
   }
-  if (console.PendingIoError != 0) return 0;
+  if (Console::PendingError(console) != 0) return 0;
 
   const Arithmetic::Result<Arithmetic::Float80> number =
-      Arithmetic::ConvertNumber(std::string_view(token.data(), stored));
+      ConvertToken(std::string_view(token.data(), stored));
   if (!number) {
-    console.PendingIoError = kNotANumber;
+    Console::SetIoError(console, kNotANumber);
     return 0;
   }
   return number.Value;
@@ -79,9 +84,19 @@ Arithmetic::Float80 ReadToken(Console::TextConsole& console, Typing& typing) {
 
 }  // namespace
 
+Arithmetic::Result<Arithmetic::Float48> TypedValue(std::string_view token) {
+  const bool oneToken = !token.empty() && std::ranges::none_of(token, [](char ch) {
+    return static_cast<unsigned char>(ch) <= 32;
+  });
+  if (!oneToken) return {{}, Arithmetic::Fault::InvalidOperation};
+  const Arithmetic::Result<Arithmetic::Float80> number = ConvertToken(token);
+  if (!number) return {{}, number.Error};
+  return Arithmetic::TryToFloat48(number.Value);
+}
+
 Arithmetic::Float80 ReadNumber(Console::TextConsole& console) {
-  if (console.PendingIoError != 0) return 0;
-  Typing typing{console.Grid.Column, console.Grid.Row};
+  if (Console::PendingError(console) != 0) return 0;
+  Typing typing;
   const Arithmetic::Float80 number = ReadToken(console, typing);
   UndoEcho(console, typing);
   return number;
@@ -92,7 +107,7 @@ Arithmetic::Float48 ReadField(Console::TextConsole& console, const State& state)
     Console::MoveCursor(console, kEntryColumn, state.FieldRow);
     const Arithmetic::Float80 typed = ReadNumber(console);
     const Arithmetic::Result<Arithmetic::Float48> narrowed = Arithmetic::TryToFloat48(typed);
-    if (!narrowed && console.PendingIoError == 0) console.PendingIoError = kNotANumber;
+    if (!narrowed && Console::PendingError(console) == 0) Console::SetIoError(console, kNotANumber);
     const int error = Console::TakeIoError(console);
 
     Console::MoveCursor(console, kFieldMessageColumn, state.FieldRow);

@@ -2,6 +2,8 @@
 // console's line buffer, with "Invalid" beside the box until a number is accepted.
 #pragma once
 
+#include <string_view>
+
 #include "arithmetic/Float48.h"
 #include "console/Console.h"
 #include "dialogue/State.h"
@@ -12,6 +14,12 @@ namespace Dialogue {
 inline constexpr int kNotANumber = 106;
 // Characters of one token that are kept for conversion; the rest of a longer token is dropped.
 inline constexpr int kTokenLimit = 64;
+
+// The value a field takes for one typed token: its first 64 characters converted, then
+// narrowed to Float48. TypedValue("25e-1") gives 2.5; TypedValue("1,000") and
+// TypedValue("1e39") fail (the field answers "Invalid"), and so does a text that is not one
+// token: empty, or holding a byte of 32 or below ("1 000").
+Arithmetic::Result<Arithmetic::Float48> TypedValue(std::string_view token);
 
 // ReadNumber reads the next blank-separated token from ConsoleInput and converts it. With the
 // line "  25e-1 7\r\n" it returns 2.5 and leaves " 7\r\n" unread; with "1,000\r\n" it

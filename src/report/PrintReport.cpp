@@ -71,6 +71,15 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v,
   return lines;
 }
 
+std::string ReportText(const Arithmetic::LoanValues& v, std::optional<ValueLine> marked) {
+  std::string text;
+  for (const std::string& line : ReportLines(v, marked)) {
+    text += line;
+    text += kLineEnd;
+  }
+  return text;
+}
+
 ReportOutcome PrintReport(PrinterOutput& printer, const Arithmetic::LoanValues& v,
                           std::optional<ValueLine> marked) {
   bool whole = printer.Ready();

@@ -34,6 +34,9 @@ struct ReportOutcome {
 std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v,
                                      std::optional<ValueLine> marked);
 
+// The report as the printer gets it: the 33 lines of ReportLines, each ended by CR LF.
+std::string ReportText(const Arithmetic::LoanValues& v, std::optional<ValueLine> marked);
+
 // Sends the report line by line, stopping at the first line that fails (it is not sent
 // again), and tells how the run ended. With no device at "/tmp/x/lpt1" it gives
 // {Failed, "/tmp/x/lpt1", "No such file or directory"} and sends nothing; with a writable

@@ -238,7 +238,7 @@ bool PrinterOutput::WriteLine(std::string_view text) {
   std::string line;
   line.reserve(text.size() + 2);
   line.append(text);
-  line.append("\r\n");
+  line.append(kLineEnd);
 
   StoppedByHook = false;
   const auto fail = [this](const char* why) {

@@ -12,6 +12,9 @@
 
 namespace Report {
 
+// What ends every line the printer gets: CR LF.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // The path "LPT1" stands for: $HEARTHLEDGER_LPT1, else /dev/lp0. Only ever opened as a path.
 std::string PrinterPath();
 

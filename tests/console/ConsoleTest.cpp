@@ -1,6 +1,7 @@
 // The TextConsole procedures over a device: write statements shown at their end, the held scan
 // code and KeyWaiting, the pending-error rule, and the break key's sequence.
 #include "console/Console.h"
+#include "console/LineInput.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
 namespace {

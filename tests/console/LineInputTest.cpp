@@ -5,7 +5,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "console/LineInput.h"
+#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST(InputLine, EditingKeys) {
       {"erasing nothing echoes nothing", "", "\b\x13" "7\r", "7", "7 "},
       {"27 erases all, input goes on", "", "abc\x1b" "xy\r", "xy", "xy  "},
       {"1 erases all", "", "abc\x01\r", "", "    "},
+      {"21 (Ctrl-U) erases all, input goes on", "", "abc\x15" "7\r", "7", "7   "},
       {"other control codes are ignored", "", "1\t2\x02\x1a\x7f\r", "12\x7f", "12? "},
       {"function keys and their scan codes are ignored", "", "1\0;\0S2\0D\r"s, "12", "12 "},
       {"bytes up to 255 are characters", "", "\x80\xff\r", "\x80\xff", "?? "},

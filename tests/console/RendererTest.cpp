@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/CodePage437.h"
+#include "support/ColourSequences.h"
 #include "support/VtScreen.h"
 
 namespace Console {
@@ -26,6 +27,36 @@ TEST(Sgr, PcAttributesAsEcma48Colours) {
       {0x83, "\x1b[0;5;36;40m"},  // blinking cyan
   };
   for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute), c.Bytes) << int(c.Attribute);
+}
+
+// Without colours every grey area stays visible as reverse video, blink and bold stay, and no
+// colour is named.
+TEST(Sgr, WithoutColourReverseVideoBlinkAndBold) {
+  const struct {
+    std::uint8_t Attribute;
+    const char* Bytes;
+  } cases[] = {
+      {0x07, "\x1b[0m"},
+      {0x70, "\x1b[0;7m"},
+      {0xF0, "\x1b[0;5;7m"},
+      {0x0F, "\x1b[0;1m"},
+      {0x1E, "\x1b[0;1;7m"},  // any background but black is reverse video
+      {0x83, "\x1b[0;5m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute, false), c.Bytes) << int(c.Attribute);
+}
+
+TEST(ScreenOffset, HalfOfWhatIsLeftRoundedDown) {
+  const struct {
+    int Columns, Rows, Left, Top;
+  } cases[] = {
+      {80, 25, 0, 0}, {120, 40, 20, 7}, {81, 26, 0, 0}, {83, 28, 1, 1}, {80, 40, 0, 7}, {200, 25, 60, 0},
+  };
+  for (const auto& c : cases) {
+    const Offset offset = ScreenOffset(c.Columns, c.Rows);
+    EXPECT_EQ(offset.Columns, c.Left) << c.Columns << "x" << c.Rows;
+    EXPECT_EQ(offset.Rows, c.Top) << c.Columns << "x" << c.Rows;
+  }
 }
 
 // A screen painted once, as it is after start-up.
@@ -139,7 +170,78 @@ TEST(Paint, EmulatorShowsEveryCellAfterWholeAndChangedPaints) {
   }
 }
 
-TEST(PromptRow, CursorRowWhenFreeElseTheRowBelow) {
+// A terminal larger than the screen shows it centred, every cell where the offset puts it,
+// after a whole paint and after a paint of what changed; around it blanks in light grey on
+// black.
+TEST(Paint, LargerTerminalShowsTheScreenCentredInBlackMargins) {
+  for (const bool colour : {true, false}) {
+    Screen model;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      model.Cells[i / kColumns][i % kColumns] = Cell{static_cast<std::uint8_t>('!' + i % 90),
+                                                     static_cast<std::uint8_t>(i % 3 ? 0x70 : 0x1E)};
+    }
+    TestSupport::VtScreen vt(121, 40);
+    PaintState state;
+    state.Columns = 121;
+    state.Rows = 40;
+    state.Colour = colour;
+    model.Column = 80;
+    model.Row = 25;
+    vt.Feed(Paint(state, model, true));
+    model.Cells[0][0] = Cell{'a', 0x70};
+    model.Cells[24][79] = Cell{'z', 0x70};
+    model.Column = 3;
+    model.Row = 4;
+    vt.Feed(Paint(state, model, true));
+
+    for (int row = 1; row <= 40; ++row) {
+      for (int column = 1; column <= 121; ++column) {
+        const bool inside = column > 20 && column <= 100 && row > 7 && row <= 32;
+        const std::string where = std::to_string(column) + "," + std::to_string(row);
+        if (!inside) {
+          ASSERT_EQ(vt.Text(column, row, 1), " ") << where;
+          ASSERT_EQ(vt.Attribute(column, row), 0x07) << where;
+          ASSERT_FALSE(vt.Reversed(column, row)) << where;
+          continue;
+        }
+        const Cell& cell = model.At(column - 20, row - 7);
+        ASSERT_EQ(vt.Text(column, row, 1), std::string(1, static_cast<char>(cell.Char))) << where;
+        if (colour) {
+          ASSERT_EQ(vt.Attribute(column, row), cell.Attr) << where;
+        } else {
+          ASSERT_TRUE(vt.Reversed(column, row)) << where;
+        }
+      }
+    }
+    EXPECT_EQ(vt.CursorColumn(), 23);
+    EXPECT_EQ(vt.CursorRow(), 11);
+  }
+}
+
+// Without colours nothing of the paint names one, yet each grey cell is in reverse video and
+// each blinking cell blinks, so boxes and marks stay visible.
+TEST(Paint, WithoutColourNamesNoColour) {
+  Screen model;
+  for (auto& row : model.Cells) row.fill(Cell{' ', 0x70});
+  for (int column = 3; column <= 78; ++column) {
+    for (int row = 6; row <= 24; ++row) model.Cells[row - 1][column - 1] = Cell{' ', 0x07};
+  }
+  model.Cells[18][50] = Cell{'c', 0xF0};
+  PaintState state;
+  state.Colour = false;
+  TestSupport::VtScreen vt(kColumns, kRows);
+  const std::string bytes = Paint(state, model, true);
+  EXPECT_EQ(TestSupport::ColourSequence(bytes), "");
+  vt.Feed(bytes);
+  EXPECT_TRUE(vt.Reversed(1, 1));
+  EXPECT_TRUE(vt.Reversed(80, 25));
+  EXPECT_FALSE(vt.Reversed(3, 6));
+  EXPECT_TRUE(vt.Reversed(51, 19));
+  EXPECT_TRUE(vt.Blinks(51, 19));
+  EXPECT_FALSE(vt.Blinks(52, 19));
+}
+
+TEST(PromptRow, BelowEverythingWritten) {
   const struct {
     int CursorColumn, CursorRow;
     int TextColumn, TextRow;  // where one character is written, 0 for nowhere
@@ -151,6 +253,8 @@ TEST(PromptRow, CursorRowWhenFreeElseTheRowBelow) {
       {12, 22, 1, 22, 0x07, 23}, // text on the cursor's row, even to its left: below
       {1, 24, 15, 8, 0x70, 24},  // the closing screen: its last row, nothing scrolls
       {5, 25, 1, 25, 0x07, 26},  // text on the bottom row: past the screen
+      {1, 16, 25, 25, 0x07, 26}, // "^C" in a field, the key hints below: under the hints
+      {1, 10, 1, 19, 0x70, 20},  // text below the cursor: under the text
   };
   for (const auto& c : cases) {
     Screen s;

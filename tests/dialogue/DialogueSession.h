@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 #include "dialogue/Quantity.h"
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"

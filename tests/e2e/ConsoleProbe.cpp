@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/LineInput.h"
 #include "console/Terminal.h"
 
 namespace {

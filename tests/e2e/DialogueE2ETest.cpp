@@ -248,6 +248,24 @@ TEST(DialogueE2E, CtrlCWhileAFieldWaits) {
   EXPECT_TRUE(TestSupport::SameModes(p.Session->Modes(), p.Session->InitialModes()));
 }
 
+// Ctrl-U in a field erases everything typed in it, which is then read as if never typed.
+TEST(DialogueE2E, CtrlUErasesTheWholeEntry) {
+  Program p;
+  ASSERT_TRUE(p.Started);
+  p.Session->Send(kF1);
+  ASSERT_TRUE(p.WaitWork(15, 15, "Number of years:"));
+  p.Session->Send("12345 7");
+  ASSERT_TRUE(p.WaitWork(45, 11, "12345 7"));
+  p.Session->Send("\x15");
+  ASSERT_TRUE(p.Session->WaitUntil([&] { return p.Work(45, 11, 7) == "       "; }))
+      << p.Work(45, 11, 24);
+  EXPECT_EQ(p.Session->CursorColumn(), 45 + 6);
+  p.Session->Send("100000 7.5 30\r");
+  ASSERT_TRUE(p.WaitWork(5, 5, kContinuePrompt));
+  EXPECT_EQ(p.Work(44, 11, 11), "$ 100000.00");
+  EXPECT_EQ(p.Work(44, 9, 11), "$    699.21");
+}
+
 // Off a terminal the program says why on standard error, writes nothing else and ends with 1.
 TEST(DialogueE2E, NotOnATerminal) {
   char errors[] = "/tmp/hearthledger-e2e-stderr-XXXXXX";

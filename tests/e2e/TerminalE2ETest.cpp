@@ -96,19 +96,27 @@ TEST(TerminalScreen, CursorMovedWithoutAWriteIsShownWhileWaitingForAKey) {
   EXPECT_TRUE(session.CursorVisible());
 }
 
-TEST(TerminalScreen, LargerTerminalShowsTheScreenTopLeft) {
+// On a larger terminal the screen stands centred, margins in light grey on black, and a
+// resize moves it to the middle of the new size.
+TEST(TerminalScreen, LargerTerminalShowsTheScreenCentred) {
   PtySession::Options options = ProbeOptions();
   options.Columns = 100;
   options.Rows = 30;
   PtySession session(options);
-  ASSERT_TRUE(WaitForKey(session, 0, "none"));
-  EXPECT_EQ(session.Text(1, 1, 13), "Console probe");
-  EXPECT_EQ(session.Text(80, 24, 21), "Z                    ");
-  EXPECT_EQ(session.Row(26), std::string(100, ' '));
+  // 10 columns and 2 rows of margin: screen (c, r) is terminal (c + 10, r + 2).
+  ASSERT_TRUE(session.WaitForText(11, 24, "key 0: none")) << session.Output();
+  EXPECT_EQ(session.Text(11, 3, 13), "Console probe");
+  EXPECT_EQ(session.Text(90, 26, 11), "Z          ");
+  EXPECT_EQ(session.Attribute(20, 16), 0x70);  // the work window's corner, screen (10,14)
+  for (const int row : {1, 2, 28, 29, 30}) EXPECT_EQ(session.Row(row), std::string(100, ' '));
+  EXPECT_EQ(session.Text(1, 3, 10), std::string(10, ' '));
+  EXPECT_EQ(session.Attribute(1, 1), 0x07);
+  EXPECT_EQ(session.Attribute(100, 30), 0x07);
   session.Resize(120, 40);
   session.Send("x");
-  ASSERT_TRUE(WaitForKey(session, 1, "120"));
-  EXPECT_EQ(session.Text(7, 7, 11), "Work window");
+  ASSERT_TRUE(session.WaitForText(21, 29, "key 1: 120"));
+  EXPECT_EQ(session.Text(27, 14, 11), "Work window");
+  EXPECT_EQ(session.Text(1, 3, 20), std::string(20, ' '));
 }
 
 // Each terminal's bytes for a key, and what the probe must report for it.
@@ -185,9 +193,10 @@ TEST(TerminalBreak, CtrlCEndsWith255AndCaretC) {
   session.Send("\x03");
   EXPECT_EQ(session.WaitExit(), 255);
   EXPECT_EQ(session.Text(1, 22, 13), "key 0: none^C");
-  // The last screen stays (no alternate screen) and the prompt comes on the row after "^C".
+  // The last screen stays (no alternate screen) and the prompt comes below all of it: under
+  // the "Z" on row 24, not on the row after "^C".
   EXPECT_EQ(session.Text(1, 1, 13), "Console probe");
-  EXPECT_EQ(session.CursorRow(), 23);
+  EXPECT_EQ(session.CursorRow(), 25);
   EXPECT_EQ(session.CursorColumn(), 1);
 }
 
@@ -215,6 +224,9 @@ TEST(TerminalRestore, ModesBackAfterEveryEnding) {
     PtySession::Options options = ProbeOptions();
     // A sanitizer build would otherwise take SIGSEGV with a handler of its own first.
     options.Env = {"ASAN_OPTIONS=handle_segv=0"};
+    // What an emulator tells of a core-dumping signal would scroll the screen under the
+    // prompt's row, below the last screen.
+    options.ErrorPath = "/dev/null";
     PtySession session(options);
     ASSERT_TRUE(WaitForKey(session, 0, "none")) << e.Name;
     ASSERT_FALSE(SameModes(session.Modes(), session.InitialModes())) << e.Name;
@@ -278,8 +290,15 @@ TEST(TerminalSuspend, CtrlZRestoresAndFgRedraws) {
   EXPECT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
   EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("Stopped") != std::string::npos; }));
   EXPECT_TRUE(session.CursorVisible());
-  // The shell wrote below the probe's last row.
-  EXPECT_NE(session.Row(23).find("Stopped"), std::string::npos) << session.Row(23);
+  // The shell wrote below the probe's last row, the "Z" on row 24 (a row or two higher once
+  // the shell's lines have scrolled the screen).
+  int lastRow = 0, stoppedRow = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (session.Text(80, row, 1) == "Z") lastRow = row;
+    if (session.Row(row).find("Stopped") != std::string::npos) stoppedRow = row;
+  }
+  EXPECT_GT(lastRow, 0);
+  EXPECT_GT(stoppedRow, lastRow);
 
   session.Send("fg\r");
   // The whole screen again, painted top to bottom: the shell's lines are gone.

@@ -249,6 +249,14 @@ std::uint8_t PtySession::Attribute(int column, int row) const {
   return S->Vt.Attribute(column, row);
 }
 
+bool PtySession::Reversed(int column, int row) const { return S->Vt.Reversed(column, row); }
+
+bool PtySession::Blinks(int column, int row) const { return S->Vt.Blinks(column, row); }
+
+bool PtySession::DefaultColours(int column, int row) const {
+  return S->Vt.DefaultColours(column, row);
+}
+
 int PtySession::CursorColumn() const { return S->Vt.CursorColumn(); }
 int PtySession::CursorRow() const { return S->Vt.CursorRow(); }
 bool PtySession::CursorVisible() const { return S->Vt.CursorVisible(); }

@@ -64,6 +64,11 @@ class PtySession {
   // The PC attribute of a cell rebuilt from its colours: foreground, background and blink,
   // with palette index 0 as black and 7 as light grey (0x70: black on light grey).
   std::uint8_t Attribute(int column, int row) const;
+  // Whether a cell is shown in reverse video, and whether it blinks.
+  bool Reversed(int column, int row) const;
+  bool Blinks(int column, int row) const;
+  // Whether a cell is in the terminal's own default colours rather than named ones.
+  bool DefaultColours(int column, int row) const;
   int CursorColumn() const;
   int CursorRow() const;
   // Whether the program left the cursor shown, and how many bells it has rung.

@@ -124,6 +124,18 @@ std::uint8_t VtScreen::Attribute(int column, int row) const {
 
 bool VtScreen::Blinks(int column, int row) const { return (Attribute(column, row) & 0x80) != 0; }
 
+bool VtScreen::Reversed(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(Scr, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse != 0;
+}
+
+bool VtScreen::DefaultColours(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(Scr, VTermPos{row - 1, column - 1}, &cell);
+  return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+}
+
 int VtScreen::CursorColumn() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);

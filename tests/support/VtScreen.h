@@ -36,6 +36,11 @@ class VtScreen {
   // default colours is 0x07.
   std::uint8_t Attribute(int column, int row) const;
   bool Blinks(int column, int row) const;
+  // Whether the cell is shown in reverse video (SGR 7), which Attribute does not tell.
+  bool Reversed(int column, int row) const;
+  // Whether the cell is in the terminal's own default foreground or background colour, which
+  // Attribute counts as light grey on black.
+  bool DefaultColours(int column, int row) const;
   int CursorColumn() const;
   int CursorRow() const;
   bool CursorVisible() const;

@@ -1,5 +1,5 @@
-// The title screen drawn at start-up and the closing screen drawn after the key loop, with
-// their fixed texts.
+// The title screen drawn at start-up, with its banner, key hints and prompts, and the prompt
+// that asks for the next function key.
 #pragma once
 
 #include <array>
@@ -33,10 +33,5 @@ void DrawTitleScreen(Console::TextConsole& console);
 
 // WriteContinuePrompt: NormalColors, then "Enter Function Key to Continue" at work (5,5).
 void WriteContinuePrompt(Console::TextConsole& console);
-
-// DrawClosingScreen: the whole screen black, then the thanks, the request for contributions,
-// the maker's name and address at fixed whole-screen places in 0x07, each followed by CR LF;
-// the cursor ends at (1,24).
-void DrawClosingScreen(Console::TextConsole& console);
 
 }  // namespace Dialogue

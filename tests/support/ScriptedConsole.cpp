@@ -1,6 +1,6 @@
 // The scripted device of the tests: keys are taken from a list in order, the break key is a
 // mark in that list, and a wait with no key left throws instead of hanging.
-#include "console/ScriptedConsole.h"
+#include "support/ScriptedConsole.h"
 
 namespace Console {
 

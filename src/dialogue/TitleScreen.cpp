@@ -1,5 +1,5 @@
-// The title screen, the continue prompt and the closing screen.
-#include "dialogue/Screens.h"
+// The title screen and the continue prompt.
+#include "dialogue/TitleScreen.h"
 
 #include "dialogue/Colors.h"
 #include "dialogue/Layout.h"
@@ -14,20 +14,6 @@ static_assert([] {
   }
   return true;
 }());
-
-struct PlacedText {
-  int Column, Row;
-  std::string_view Text;
-};
-
-// The closing screen's lines at whole-screen positions, each written with a CR LF after it.
-constexpr std::array<PlacedText, 5> kClosingLines = {{
-    {15, 8, "Thanks for using my program, I hope it was useful.\r\n"},
-    {11, 10, "Contributions and Suggestions are very welcome.  Send to:\r\n"},
-    {29, 15, "Wendalquistmorrowby\r\n"},
-    {27, 17, "123 Ledger Lane\r\n"},
-    {27, 19, "Hearthton, XX 00000\r\n"},
-}};
 
 }  // namespace
 
@@ -57,20 +43,6 @@ void WriteContinuePrompt(Console::TextConsole& console) {
   NormalColors(console);
   Console::MoveCursor(console, 5, 5);
   Console::WriteText(console, kContinuePrompt);
-}
-
-void DrawClosingScreen(Console::TextConsole& console) {
-  Console::SetWindow(console, 1, 1, Console::kColumns, Console::kRows);
-  NormalColors(console);
-  Console::ClearWindow(console);
-  for (const PlacedText& line : kClosingLines) {
-    Console::MoveCursor(console, line.Column, line.Row);
-    Console::WriteText(console, line.Text);
-  }
-  Console::MoveCursor(console, 1, 24);
-  // An empty write statement shows the cursor there too, so that what follows the run (the
-  // shell's prompt) begins at (1,24).
-  Console::WriteText(console, "");
 }
 
 }  // namespace Dialogue

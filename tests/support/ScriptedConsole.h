@@ -29,7 +29,9 @@ class ScriptedConsole final : public Device {
   void DiscardKeys() override;
   bool Show(const Screen& screen) override;
 
-  int Shows() const { return ShowCount; }   // how many write statements were shown
+  // How many times the console handed its screen over: each write statement, the "^C" of
+  // the break key, and each cursor shown before a key wait.
+  int Shows() const { return ShowCount; }
   std::size_t KeysLeft() const { return Keys.size(); }
 
  private:
