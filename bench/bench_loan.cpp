@@ -1,10 +1,11 @@
-// The loan calculations: each closed form (target under 1 us), the designed Newton iteration
+// The loan calculations: each closed form (target under 1 us), the plain Newton iteration
 // on its 2601-pass case (under 2 ms), and DetermineRate on the slowest case of the sweep of
 // rates found back from rounded payments (under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include "arithmetic/Float48.h"
 #include "arithmetic/LoanFormulas.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 11) return 0;
   Arithmetic::Float80Bytes bytes;
   std::memcpy(bytes.data(), data, bytes.size());
-  const Arithmetic::Float80 x = Arithmetic::FromBytes(bytes);
+  const Arithmetic::Float80 x = Arithmetic::JoinFloat80(Arithmetic::FieldsOfBytes(bytes));
   const int width = data[10] % 41;
   const int decimals = size > 11 ? data[11] % 41 : 2;
   const std::string text = Arithmetic::FormatFixed(x, width, decimals);

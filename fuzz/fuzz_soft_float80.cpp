@@ -1,6 +1,6 @@
 // Two operands of any ten bytes each and a power of two: every software extended-format
-// operation must give the x87 unit's bits and exceptions for them. A mismatch prints the
-// operands and aborts.
+// operation must give the x87 unit's bits for them. A mismatch prints the operands and
+// aborts.
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,6 @@ namespace {
 using Arithmetic::Float80Fields;
 namespace Soft = Arithmetic::Soft;
 using X87Reference::Op;
-using X87Reference::Outcome;
 
 [[noreturn]] void Mismatch(const char* operation, Float80Fields a, Float80Fields b, int n) {
   std::fprintf(stderr, "%s differs for {%d, 0x%04X, 0x%016" PRIX64 "} and {%d, 0x%04X, 0x%016" PRIX64 "}, n %d\n",
@@ -48,27 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   struct Binary {
     const char* Name;
     Op Operation;
-    Float80Fields (*Software)(Float80Fields, Float80Fields, Soft::Exceptions&);
+    Float80Fields (*Software)(Float80Fields, Float80Fields);
   };
   const Binary binaries[] = {{"Add", Op::Add, Soft::Add}, {"Sub", Op::Sub, Soft::Sub},
                              {"Mul", Op::Mul, Soft::Mul}, {"Div", Op::Div, Soft::Div}};
   for (const Binary& op : binaries) {
-    Outcome got;
-    got.Value = op.Software(a, b, got.Raised);
-    if (!(X87Reference::Binary(op.Operation, a, b) == got)) Mismatch(op.Name, a, b, n);
+    if (X87Reference::Binary(op.Operation, a, b) != op.Software(a, b)) Mismatch(op.Name, a, b, n);
   }
   if (X87Reference::Compare(a, b) != Soft::Compare(a, b)) Mismatch("Compare", a, b, n);
-
-  Outcome rounded;
-  rounded.Value = Soft::RoundToInteger(a, rounded.Raised);
-  if (!(X87Reference::RoundToInteger(a) == rounded)) Mismatch("RoundToInteger", a, b, n);
-  X87Reference::IntegerOutcome integer{0, Soft::kNoExceptions};
-  integer.Value = Soft::ToInt64(a, integer.Raised);
-  if (!(X87Reference::ToInt64(a) == integer)) Mismatch("ToInt64", a, b, n);
-  Outcome scaled;
-  scaled.Value = Soft::Scale(a, n, scaled.Raised);
-  if (!(X87Reference::Scale(a, n) == scaled)) Mismatch("Scale", a, b, n);
-  const auto whole = static_cast<std::int64_t>(a.Significand);
-  if (!(X87Reference::FromInt64(whole) == Soft::FromInt64(whole))) Mismatch("FromInt64", a, b, n);
+  if (X87Reference::RoundToInteger(a) != Soft::RoundToInteger(a)) Mismatch("RoundToInteger", a, b, n);
+  if (X87Reference::Scale(a, n) != Soft::Scale(a, n)) Mismatch("Scale", a, b, n);
+  const auto whole = static_cast<int>(static_cast<std::uint32_t>(a.Significand));
+  if (X87Reference::FromInt(whole) != Soft::FromInt(whole)) Mismatch("FromInt", a, b, n);
   return 0;
 }

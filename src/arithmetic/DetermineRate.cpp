@@ -8,6 +8,9 @@
 // backwards (payments that accumulate to -LoanAmount): the residual is still monotone in the
 // rate, so a sign change is sought on both sides of 0 where the residual can be evaluated,
 // and where there is none no rate exists.
+#include "arithmetic/DetermineRate.h"
+
+#include "arithmetic/DetermineRateTestHooks.h"
 #include "arithmetic/RateResidual.h"
 #include "arithmetic/SolveRate.h"
 

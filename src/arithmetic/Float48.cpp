@@ -2,6 +2,7 @@
 // pass through Float48.
 #include "arithmetic/Float48.h"
 
+#include "arithmetic/Float80LnExp.h"
 #include "arithmetic/SoftFloat80.h"
 
 namespace Arithmetic {

@@ -4,6 +4,9 @@
 // Float80 is a value class with no arithmetic operators: outside this file every step on a
 // Float80 is one of the named operations below, so the calculations fix the order and the
 // rounding of each step and no raw operator, library call or compiler literal can slip in.
+// One calculation steps outside the class on purpose: Power (Float48.h) works on the fields of
+// its arguments, its product by Soft::Mul (the integer form of the x87 multiplication, which
+// gives the bits Mul gives in either backend) between TryLnOfFields and TryExpOfFields.
 // The class and its operations are declared here once. What holds the value and computes each
 // step comes from one of two backends, chosen by the build (HEARTHLEDGER_FLOAT80_X87):
 // Float80X87.h computes on the processor's own x87 unit, Float80Soft.h on integers alone, on
@@ -11,6 +14,7 @@
 // are computed in Float80LnExp.cpp; the decimal constants (0.1_f80) come from Float80Literal.h.
 #pragma once
 
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <type_traits>
@@ -104,12 +108,18 @@ inline Float80 Scale(Float80 x, int n) { return Float80::Checked(Float80Backend:
 // nearest integer, ties to even.
 inline Float80 RoundToInteger(Float80 x) { return Float80::Of(Float80Backend::RoundToInteger(x.S)); }
 
-// ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63.
-inline std::int64_t ToInteger(const Float80& x) { return Float80Backend::ToInteger(x.S); }
+// ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63 (-2^63 itself included).
+inline std::int64_t ToInteger(const Float80& x) {
+  assert(Negate(Scale(1, 63)) <= x && x < Scale(1, 63));
+  return Float80Backend::ToInteger(x.S);
+}
 
 // BinaryExponent(0.75) is -1: the exponent of the leading bit of a finite non-zero x, also for
 // a denormal.
-inline int BinaryExponent(const Float80& x) { return Float80Backend::BinaryExponent(x.S); }
+inline int BinaryExponent(const Float80& x) {
+  assert(x != 0 && Float80Backend::IsFinite(x.S));
+  return Float80Backend::BinaryExponent(x.S);
+}
 
 // SplitFloat80(-1.5) gives {true, 16383, 0xC000000000000000}: the fields of the value, exactly,
 // whatever its encoding.
@@ -134,13 +144,6 @@ Result<Float80> TryLn(const Float80& x) noexcept;
 // invalid operation. TryExp(0) is 1.
 Result<Float80> TryExp(const Float80& x) noexcept;
 
-// The same two on the fields of x, for a caller that holds them already and works on fields
-// (Power, whose arguments come from Float48): TryLnOfFields gives the fields of TryLn(x),
-// TryExpOfFields the value of TryExp(x), with the same faults. TryLnOfFields({false, 16383,
-// 0x8000000000000000}) (ln 1) gives the fields of +0.
-Result<Float80Fields> TryLnOfFields(Float80Fields x) noexcept;
-Result<Float80> TryExpOfFields(Float80Fields x) noexcept;
-
 // Ln(x): TryLn as a checked operation. Throws FaultError.
 inline Float80 Ln(const Float80& x) {
   const Result<Float80> r = TryLn(x);
@@ -154,11 +157,6 @@ inline Float80 Exp(const Float80& x) {
   if (!r) Raise(r.Error);
   return r.Value;
 }
-
-// ToBytes(1) ends in 0x80, 0xFF, 0x3F: the ten bytes of the format as stored in memory
-// (BytesOfFields); FromBytes(ToBytes(x)) is x, whatever the encoding.
-inline Float80Bytes ToBytes(const Float80& x) { return BytesOfFields(SplitFloat80(x)); }
-inline Float80 FromBytes(const Float80Bytes& bytes) { return JoinFloat80(FieldsOfBytes(bytes)); }
 
 }  // namespace Arithmetic
 

@@ -1,11 +1,11 @@
 // The software backend of Float80: the value held as the format's own fields (sign, 15-bit
-// exponent, 64-bit significand with its explicit integer bit) and every step computed by
-// SoftFloat80 on integers alone, bit for bit what the x87 unit gives. It builds on any
-// processor. Only Float80.h includes this file; it gives the representation and the steps,
-// unchecked, that Float80.h's operations are written on.
+// exponent, 64-bit significand with its explicit integer bit), the comparison and every
+// rounded step computed by SoftFloat80 on integers alone, bit for bit what the x87 unit
+// gives; the sign, the truncation to an integer and the exponent are read off the fields
+// here. It builds on any processor. Only Float80.h includes this file; it gives the
+// representation and the steps, unchecked, that Float80.h's operations are written on.
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -16,18 +16,11 @@ namespace Arithmetic::Float80Backend {
 
 using Storage = Float80Fields;
 
-// FromInt(-3) is {true, 16384, 0xC000000000000000}: exact, every int fits the significand.
-constexpr Storage FromInt(int n) {
-  if (n == 0) return {};
-  const bool negative = n < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  const int shift = std::countl_zero(magnitude);
-  return {negative, kFloat80Bias + 63 - shift, magnitude << shift};
-}
+constexpr Storage FromInt(int n) { return Soft::FromInt(n); }
 
 // The comparison the x87 unit makes (Soft::Compare): +0 == -0, a NaN or an unsupported
-// encoding is unordered, a pseudo-denormal equals the denormal of the same significand.
+// encoding is unordered, a pseudo-denormal equals the normal value of exponent 1 with the same
+// significand.
 constexpr std::partial_ordering Order(const Storage& a, const Storage& b) {
   switch (Soft::Compare(a, b)) {
     case Soft::Ordering::Less: return std::partial_ordering::less;

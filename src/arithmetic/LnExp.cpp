@@ -15,7 +15,7 @@
 //   the truncated 128-bit products (at most 3 units of 2^-128 each)    < 2^-123
 //   2^(j/256) to nearest at 2^-127, the last product 3 units of 2^-126 < 2^-124.3
 // Together under 2^-99.9, so under 2^28.1 units of the result V < 2^128; the rounding test
-// takes 2^29 units. (Measured on 300,000 arguments against MPFR: at most 0.1 of that.)
+// takes kExpErrorUnits = 2^29 units.
 //
 // Ln. x = 2^e y with y in [1, 2), j the 8 fraction bits at the top of y, and c_j < 1 a 16-bit
 // multiplier with w = 1 - y c_j in (0, 2^-8), exact in integers; then
@@ -26,20 +26,25 @@
 // 2^-66 times u^4 < 2^-32, so 2^-96; the 128-bit products < 2^-123: under 2^-95.9 together.
 // The sum is kept at scale 2^112. Its error: e ln 2 from a 176-bit ln 2, at most 1.001 units;
 // -ln c_j to nearest, 0.5 unit; u P with u < 2^-8, under 2^8.1 = 275 units, and its two
-// truncations 1.01 units: under 278 units in all; the rounding test takes 512. Apart from x
-// within 2^-8 of 1 (below), |ln x| > 2^-9, so the sum has at least 103 bits and the 39 or more
-// bits dropped leave room. Near 1 the sum would cancel, so x in [1, 1 + 2^-8) gives z P and x
-// in [1 - 2^-9, 1) gives -w P with w = 1 - x exact: only P's 2^-95.9 counts, under 2^31.1 + 1
-// units of a result normalised below 2^128; the test takes 2^33. (Measured: at most 0.3 of
-// the bound in the sum, 0.1 near 1.)
+// truncations 1.01 units: under 278 units in all; the rounding test takes kLnErrorUnits = 512.
+// Apart from x within 2^-8 of 1 (below), |ln x| > 2^-9, so the sum has at least 103 bits and
+// the 39 or more bits dropped leave room. Near 1 the sum would cancel, so x in [1, 1 + 2^-8)
+// gives z P and x in [1 - 2^-9, 1) gives -w P with w = 1 - x exact: only P's 2^-95.9 counts,
+// under 2^31.1 + 1 units of a result normalised below 2^128; the rounding test takes
+// kLnNearOneErrorUnits = 2^33.
+//
+// Each bound is checked by a test (LnExpTest.cpp): the unrounded values, through the
+// estimates of LnExpTestHooks.h, against MPFR at 400 bits on random and hard arguments.
 #include "arithmetic/LnExp.h"
 
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <optional>
 
 #include "arithmetic/LnExpMpfr.h"
 #include "arithmetic/LnExpTables.h"
+#include "arithmetic/LnExpTestHooks.h"
 #include "arithmetic/UInt128.h"
 
 namespace Arithmetic {
@@ -106,22 +111,32 @@ inline std::uint64_t Narrow72(std::uint64_t a, std::uint64_t b) {
 
 constexpr Float80Fields kOne{false, kFloat80Bias, kFloat80IntegerBit};
 
-// RoundToFields(negative, v, scale, error) is the Float80 nearest to (-1)^negative v 2^scale,
-// knowing that the exact value lies within error units of v; nullopt where that interval holds
-// a rounding boundary (a midpoint between two Float80 values, also an exact tie). Below the
+// The rounding tests' error bounds, in units of the unrounded value's last place, from the
+// budgets above: Exp's 2^28.1, Ln's 278 units of 2^-112 and, near 1, 2^31.1 + 1.
+constexpr UInt128 kExpErrorUnits = UInt128{1} << 29;
+constexpr UInt128 kLnErrorUnits = UInt128{512};
+constexpr UInt128 kLnNearOneErrorUnits = UInt128{1} << 33;
+
+// RoundToFields(e) is the Float80 nearest to (-1)^e.Negative e.Value 2^e.Scale, knowing that
+// the exact value lies within e.Bound units of e.Value; nullopt where that interval holds a
+// rounding boundary (a midpoint between two Float80 values, also an exact tie). Below the
 // normal range the result is a denormal, beyond the largest Float80 it is an infinity.
-// RoundToFields(false, 3 2^125, -126, 16) gives 1.5: {false, 16383, 0xC000000000000000}.
-inline std::optional<Float80Fields> RoundToFields(bool negative, UInt128 v, int scale, UInt128 error) {
+// e.Value must not be 0.
+// RoundToFields({false, 3 2^125, -126, 16}) gives 1.5: {false, 16383, 0xC000000000000000}.
+inline std::optional<Float80Fields> RoundToFields(const FastEstimate& e) {
+  assert(e.Value != UInt128{});
+  const UInt128 v = e.Value;
+  const bool negative = e.Negative;
   const std::uint64_t high = v.High();
   const int top = high != 0 ? 127 - std::countl_zero(high) : 63 - std::countl_zero(v.Low());
-  int biased = top + scale + kFloat80Bias;
+  int biased = top + e.Scale + kFloat80Bias;
   int dropped = top - 63;
   if (biased < 1) dropped += 1 - biased;
   if (dropped < 1 || dropped > 127) return std::nullopt;
   const UInt128 half = UInt128{1} << (dropped - 1);
   const UInt128 rest = v & ((half << 1) - UInt128{1});
   const UInt128 distance = rest > half ? rest - half : half - rest;
-  if (distance <= error) return std::nullopt;
+  if (distance <= e.Bound) return std::nullopt;
   UInt128 significand = (v >> dropped) + UInt128{rest > half ? 1u : 0u};
   if (biased < 1) {
     // A denormal, or the smallest normal value if the rounding carried into the integer bit.
@@ -137,25 +152,31 @@ inline std::optional<Float80Fields> RoundToFields(bool negative, UInt128 v, int 
   return Float80Fields{negative, biased, significand.Low()};
 }
 
-// e^x for the fast path: nullopt where the rounding is undecided or |x| >= 2^14.
-// ExpFast of 1 gives e, {false, 16384, 0xADF85458A2BB4A9B}; ExpFast of 2^14 gives nullopt.
-std::optional<Float80Fields> ExpFast(Float80Fields x) {
-  // |x| < 2^-66 (zero and denormals too): e^x lies within 2^-66 of 1, nearer to 1 than to
-  // either neighbour (1 - 2^-64 and 1 + 2^-63).
-  if (x.BiasedExponent < kFloat80Bias - 66) return kOne;
-  if (x.BiasedExponent >= kFloat80Bias + 14) return std::nullopt;
-  if ((x.Significand & kFloat80IntegerBit) == 0) return std::nullopt;  // not a valid encoding
+// Whether the polynomial of Exp takes x: 2^-66 <= |x| < 2^14, a valid encoding.
+bool InExpReach(Float80Fields x) {
+  return x.BiasedExponent >= kFloat80Bias - 66 && x.BiasedExponent < kFloat80Bias + 14 &&
+         (x.Significand & kFloat80IntegerBit) != 0;
+}
+
+// e^x unrounded, for x in Exp's reach (above), with its error bound kExpErrorUnits.
+// ExpEstimate of 1 gives {false, 0x56FC2A2C515DA54D57EE2B10139A7D48, -125, 2^29}: e 2^125
+// to within 2^29 (k = 369, so q = 1).
+[[gnu::always_inline]] inline FastEstimate ExpEstimate(Float80Fields x) {
+  assert(InExpReach(x));
   const int exponent = x.BiasedExponent - kFloat80Bias - 63;  // |x| = m 2^exponent, -129 .. -50
   const std::uint64_t m = x.Significand;
 
-  // k to within one: |x| cut to 2^-40 times 256/ln 2 at 2^40, floor taken at 2^80.
+  // k to within one: |x| cut to 2^-40 times 256/ln 2 at 2^40, floor taken at 2^80. Its error
+  // costs nothing: the loops below correct k.
   const std::uint64_t x40 = exponent + 40 <= -64 ? 0 : m >> -(exponent + 40);
   const std::int64_t kMagnitude = static_cast<std::int64_t>(
       (UInt128::Product(x40, LnExpTables::kLn2Over256InverseScaled40) >> 80).Low());
   std::int64_t k = x.Negative ? -kMagnitude - 1 : kMagnitude;
 
   // r = x - k ln2/256 at scale 2^128, computed modulo 2^128: its true value is below 2^121,
-  // so read in two's complement it is the signed difference.
+  // so read in two's complement it is the signed difference. Error under 3 units of 2^-128:
+  // x cut at 2^-129 where its last bit lies below 2^-128, and k ln2/256 (|k| < 2^21.6) from
+  // a constant known to 2^-192, truncated once (Multiple).
   UInt128 scaledX = exponent + 128 >= 0 ? UInt128{m} << (exponent + 128) : UInt128{m} >> 1;
   if (x.Negative) scaledX = -scaledX;
   const UInt128 step = Wide(LnExpTables::kLn2Over256Scaled128);
@@ -175,7 +196,10 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
   const UInt128 r = reduced;  // < 2^119.5
 
   // e^r at scale 2^127 as 1 + r + r^2 (1/2 + r/6) + r^4 Q, the parts side by side (Estrin's
-  // scheme), Q in 64 bits with r at 2^72.
+  // scheme), Q in 64 bits with r at 2^72. r2, r4, h and the products each lose under 3 units
+  // of 2^-128 to truncation (MulHigh), under 2^-123 in all; Q, from coefficients rounded at
+  // 2^-68 and products truncated there, is off by under 4 units of 2^-68, times r^4 < 2^-34.1;
+  // the terms from r^10 on, left off, add under 2^-107.1.
   const UInt128 r2 = MulHigh(r, r);  // scale 2^128, like r4 and h
   const UInt128 r4 = MulHigh(r2, r2);
   const UInt128 h = kOne127 + MulHigh(r, kSixth128);
@@ -188,17 +212,33 @@ std::optional<Float80Fields> ExpFast(Float80Fields x) {
   const UInt128 p = kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) +
                     (Mul64High(tail, r4) >> (kExpTailScale - 63));
 
+  // 2^q 2^(j/256) e^r: the table's 2^(j/256) is to nearest at 2^-127 and the product is
+  // truncated by under 3 units of 2^-126, under 2^-124.3 relative together.
   const int q = static_cast<int>(k >> 8);
   const UInt128 v = MulHigh(Wide(LnExpTables::kExpTable[k & 255]), p);  // scale 2^126
-  return RoundToFields(false, v, q - 126, UInt128{1} << 29);
+  return {false, v, q - 126, kExpErrorUnits};
+}
+
+// e^x for the fast path: nullopt where the rounding is undecided or |x| >= 2^14.
+// ExpFast of 1 gives e, {false, 16384, 0xADF85458A2BB4A9B}; ExpFast of 2^14 gives nullopt.
+std::optional<Float80Fields> ExpFast(Float80Fields x) {
+  // |x| < 2^-66 (zero and denormals too): e^x lies within 2^-66 of 1, nearer to 1 than to
+  // either neighbour (1 - 2^-64 and 1 + 2^-63).
+  if (x.BiasedExponent < kFloat80Bias - 66) return kOne;
+  if (!InExpReach(x)) return std::nullopt;  // too large, or not a valid encoding
+  return RoundToFields(ExpEstimate(x));
 }
 
 // P(u) = sum of u^n / (n + 1), or with alternating signs, at scale 2^127, for u = U / 2^128
 // below 2^-8: -ln(1 - u) = u P(u) and ln(1 + u) = u P_alternating(u). As for Exp, the parts
-// 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72.
+// 1 +- u/2 + u^2 (1/3 +- u/4) + u^4 Q side by side, Q in 64 bits with u at 2^72. Relative
+// error under 2^-95.9: the truncated 128-bit products under 2^-123; Q, from coefficients
+// rounded at 2^-66 and products truncated there, under 4 units of 2^-66, times u^4 < 2^-32;
+// the terms from u^13 on, left off, under 2^-107.8.
 // LogSeries<false>(2^120) (u = 2^-8) is 2^127 (1 + 2^-9 + 2^-16/3 + ...).
 template <bool Alternating>
 [[gnu::always_inline]] inline UInt128 LogSeries(UInt128 u) {
+  assert(u <= UInt128{1} << 120);
   const auto plusMinus = [](auto a, auto b) { return Alternating ? a - b : a + b; };
   const UInt128 u2 = MulHigh(u, u);  // scale 2^128, like u4 and h
   const UInt128 u4 = MulHigh(u2, u2);
@@ -216,12 +256,20 @@ template <bool Alternating>
          (Mul64High(tail, u4) >> (kLnTailScale - 63));
 }
 
-// ln x for the fast path: nullopt where the rounding is undecided or x is not finite and > 0.
-// LnFast of 2 gives ln 2, {false, 16382, 0xB17217F7D1CF79AC}; LnFast of -1 gives nullopt.
-std::optional<Float80Fields> LnFast(Float80Fields x) {
+// Whether Ln's fast path takes x: finite, above 0, a valid encoding.
+bool InLnReach(Float80Fields x) {
   if (x.Negative || x.BiasedExponent == kFloat80MaxBiasedExponent || x.Significand == 0) {
-    return std::nullopt;
+    return false;
   }
+  return x.BiasedExponent == 0 || (x.Significand & kFloat80IntegerBit) != 0;
+}
+
+// ln x unrounded, for x in Ln's reach (above) other than 1, with the error bound of the path
+// taken: kLnNearOneErrorUnits within 2^-8 of 1, else kLnErrorUnits.
+// LnEstimate of 2 gives {false, 0xB17217F7D1CF79ABC9E3B39803F2, -112, 512}: ln 2 2^112 to
+// within 512 (here e ln 2 alone).
+[[gnu::always_inline]] inline FastEstimate LnEstimate(Float80Fields x) {
+  assert(InLnReach(x) && x != kOne);
   std::uint64_t m = x.Significand;  // y = m / 2^63
   int e;
   if (x.BiasedExponent == 0) {
@@ -229,41 +277,52 @@ std::optional<Float80Fields> LnFast(Float80Fields x) {
     m <<= shift;
     e = 1 - kFloat80Bias - shift;
   } else {
-    if ((m & kFloat80IntegerBit) == 0) return std::nullopt;  // not a valid encoding
     e = x.BiasedExponent - kFloat80Bias;
   }
   const unsigned j = static_cast<unsigned>(m >> 55) & 255;
 
-  if (e == 0 && j == 0) {  // x in [1, 1 + 2^-8): z P with z = x - 1 exact
+  if (e == 0 && j == 0) {  // x in (1, 1 + 2^-8): z P with z = x - 1 exact
     const std::uint64_t z = m - kFloat80IntegerBit;
-    if (z == 0) return Float80Fields{false, 0, 0};
+    // P's 2^-95.9 of v < 2^127.1, and the exact floor of Mul64High under 1 unit.
     const int shift = std::countl_zero(z);
     const UInt128 v = Mul64High(z << shift, LogSeries<true>(UInt128{z} << 65));
-    return RoundToFields(false, v, -126 - shift, UInt128{1} << 33);
+    return {false, v, -126 - shift, kLnNearOneErrorUnits};
   }
   if (e == -1 && j == 255) {  // x in [1 - 2^-9, 1): -w P with w = 1 - x = (2^64 - m) / 2^64
     const std::uint64_t w = -m;
+    // As above: P's 2^-95.9 of v < 2^127.1, and under 1 unit for the floor.
     const int shift = std::countl_zero(w);
     const UInt128 v = Mul64High(w << shift, LogSeries<false>(UInt128{w, 0}));
-    return RoundToFields(true, v, -127 - shift, UInt128{1} << 33);
+    return {true, v, -127 - shift, kLnNearOneErrorUnits};
   }
 
-  // e ln 2 at scale 2^112 from ln 2 known to 2^-176.
+  // e ln 2 at scale 2^112 from ln 2 known to 2^-176: under 1.001 units, |e| < 2^14.1.
   const std::uint64_t eAbs = static_cast<std::uint64_t>(e < 0 ? -e : e);
   const UInt128 eLn2 = Multiple(eAbs, Wide(LnExpTables::kLn2Scaled112), LnExpTables::kLn2Scaled112Below);
   // The sum is signed, held in two's complement: its magnitude is below 2^127.
   UInt128 sum = e < 0 ? -eLn2 : eLn2;
   if (j == 0) {  // z = y - 1 at scale 2^-63
+    // u P(u) with u < 2^-8: P's 2^-95.9 of under 2^104 units, under 275; truncated at 2^-127
+    // and then to 2^-112, under 1.01 units more.
     const UInt128 u = UInt128{m - kFloat80IntegerBit} << 65;
     sum += MulHigh(u, LogSeries<true>(u)) >> 15;
-  } else {  // y c_j at scale 2^-79, w = 1 - y c_j
+  } else {  // y c_j at scale 2^-79, w = 1 - y c_j, exact
+    // -ln c_j from the table, to nearest: 0.5 unit. u P(u) as for j = 0.
     const UInt128 w = (UInt128{1} << 79) - UInt128::Product(m, LnExpTables::kLnMultiplier[j]);
     const UInt128 u = w << 49;
     sum += Wide(LnExpTables::kLnTable[j]);
     sum -= MulHigh(u, LogSeries<false>(u)) >> 15;
   }
   const bool negative = sum.IsNegative();
-  return RoundToFields(negative, negative ? -sum : sum, -112, UInt128{512});
+  return {negative, negative ? -sum : sum, -112, kLnErrorUnits};
+}
+
+// ln x for the fast path: nullopt where the rounding is undecided or x is not finite and > 0.
+// LnFast of 2 gives ln 2, {false, 16382, 0xB17217F7D1CF79AC}; LnFast of -1 gives nullopt.
+std::optional<Float80Fields> LnFast(Float80Fields x) {
+  if (!InLnReach(x)) return std::nullopt;
+  if (x == kOne) return Float80Fields{false, 0, 0};
+  return RoundToFields(LnEstimate(x));
 }
 
 }  // namespace
@@ -281,5 +340,15 @@ Float80Fields ExpNearest(Float80Fields x) {
 }
 
 std::uint64_t LnExpFallbacks() { return fallbacks.load(std::memory_order_relaxed); }
+
+std::optional<FastEstimate> LnFastEstimate(Float80Fields x) {
+  if (!InLnReach(x) || x == kOne) return std::nullopt;
+  return LnEstimate(x);
+}
+
+std::optional<FastEstimate> ExpFastEstimate(Float80Fields x) {
+  if (!InExpReach(x)) return std::nullopt;
+  return ExpEstimate(x);
+}
 
 }  // namespace Arithmetic

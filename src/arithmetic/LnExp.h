@@ -4,8 +4,6 @@
 // almost every call; where its error bound cannot decide the rounding, MPFR does.
 #pragma once
 
-#include <cstdint>
-
 #include "arithmetic/Float80Fields.h"
 
 namespace Arithmetic {
@@ -19,9 +17,5 @@ Float80Fields LnNearest(Float80Fields x);
 // beyond: a result past the largest Float80 is +inf, one below the normal range is a denormal
 // (gradual underflow) or 0. ExpNearest of 1 gives {false, 16384, 0xADF85458A2BB4A9B} (e).
 Float80Fields ExpNearest(Float80Fields x);
-
-// How many calls of LnNearest and ExpNearest so far were answered by MPFR because the fast
-// path could not decide the rounding (or the argument lies outside its reach).
-std::uint64_t LnExpFallbacks();
 
 }  // namespace Arithmetic

@@ -3,10 +3,7 @@
 // fixes.
 #pragma once
 
-#include <optional>
-
 #include "arithmetic/LoanSteps.h"
-#include "arithmetic/SolveRate.h"
 
 namespace Arithmetic {
 
@@ -56,9 +53,5 @@ inline Float80 RateResidualAt(const RateTerms& t, Float80 p) {
   }
   return RateResidual(t, base, p);
 }
-
-// SolveRate on terms already formed: the same passes, for a caller that has the terms anyway
-// (DetermineRate, which searches on the same residual afterwards).
-RateOutcome SolveRateOn(const RateTerms& t, std::optional<int> maxPasses) noexcept;
 
 }  // namespace Arithmetic

@@ -9,6 +9,7 @@
 #include "arithmetic/SoftFloat80.h"
 
 #include <bit>
+#include <cassert>
 #include <optional>
 #include <utility>
 
@@ -44,7 +45,8 @@ Kind Classify(const Float80Fields& x) {
 
 bool IsNaN(Kind k) { return k == Kind::QuietNaN || k == Kind::SignalingNaN; }
 
-// Both operands normal: the common case, tested with one comparison each.
+// Whether x is a normal number, the common case: the operations test this of each operand
+// first and classify the operands only when one of them is not.
 bool IsNormal(const Float80Fields& x) {
   return static_cast<unsigned>(x.BiasedExponent - 1) < kMaxExponent - 1 &&
          (x.Significand & kFloat80IntegerBit) != 0;
@@ -62,27 +64,26 @@ Float80Fields Quieted(Float80Fields x) {
 }
 
 // The NaN that a one-operand operation gives for a NaN operand.
-Float80Fields NaNResult(const Float80Fields& x, Kind k, Exceptions& raised) {
-  if (k == Kind::SignalingNaN) raised |= kInvalidOperation;
-  return Quieted(x);
-}
+Float80Fields NaNResult(const Float80Fields& x) { return Quieted(x); }
 
 // The NaN that a two-operand operation gives when at least one operand is a NaN: of two NaNs
 // the one with the larger significand (so a quiet one before a signalling one, whose bit 62 is
-// clear), and of equal significands the positive one; quieted. A signalling NaN anywhere is
-// an invalid operation.
-Float80Fields NaNResult(const Float80Fields& a, Kind ka, const Float80Fields& b, Kind kb,
-                        Exceptions& raised) {
-  if (ka == Kind::SignalingNaN || kb == Kind::SignalingNaN) raised |= kInvalidOperation;
+// clear), and of equal significands the positive one; quieted.
+Float80Fields NaNResult(const Float80Fields& a, Kind ka, const Float80Fields& b, Kind kb) {
   if (!IsNaN(kb)) return Quieted(a);
   if (!IsNaN(ka)) return Quieted(b);
   if (a.Significand != b.Significand) return Quieted(a.Significand > b.Significand ? a : b);
   return Quieted(a.Negative ? b : a);
 }
 
-Float80Fields Invalid(Exceptions& raised) {
-  raised |= kInvalidOperation;
-  return kIndefinite;
+// The result that the operands' encodings decide before their values count: an unsupported
+// encoding gives the indefinite NaN, even beside a NaN; else a NaN operand gives the NaN
+// result. std::nullopt where neither operand is either.
+std::optional<Float80Fields> RefusedOrNaN(const Float80Fields& a, Kind ka, const Float80Fields& b,
+                                          Kind kb) {
+  if (ka == Kind::Unsupported || kb == Kind::Unsupported) return kIndefinite;
+  if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb);
+  return std::nullopt;
 }
 
 Float80Fields Infinity(bool negative) { return {negative, kMaxExponent, kFloat80IntegerBit}; }
@@ -108,19 +109,23 @@ Unpacked Unpack(const Float80Fields& x) {
 // 1 where a value is not zero, else 0: the sticky bit that stands for bits shifted out.
 UInt128 Sticky(UInt128 v) { return UInt128{v != UInt128{} ? 1u : 0u}; }
 
-// Shifts right by 1 to 127 places; a set bit shifted out is kept in bit 0.
+// Shifts right by 1 place or more, 128 and beyond included; a set bit shifted out is kept in
+// bit 0. Not by 0, where v << 128 would be out of range: both callers shift only where
+// something moves.
 UInt128 ShiftRightJamming(UInt128 v, int shift) {
+  assert(shift >= 1);
   if (shift >= 128) return Sticky(v);
   return (v >> shift) | Sticky(v << (128 - shift));
 }
 
 // The value significand x 2^(exponent - 16383 - 127), with bit 127 of significand set, rounded
 // to Float80: to the 64-bit significand in the normal range, to the grid of 2^-16445 below
-// it, ties to even; beyond the range an infinity and kOverflow. Bit 0 must be set if the exact
-// value had bits below it.
+// it, ties to even; beyond the range an infinity. Bit 0 must be set if the exact value had
+// bits below it.
 // RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
-Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand, Exceptions& raised) {
-  if (exponent <= 0) {
+Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand) {
+  assert(significand.IsNegative());  // bit 127 set
+  if (exponent <= 0) {  // 1 - exponent >= 1: a shift of one place or more
     significand = ShiftRightJamming(significand, 1 - exponent);
     exponent = 0;
   }
@@ -135,32 +140,27 @@ Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand, Exc
   }
   // A denormal that rounded up to the integer bit is the smallest normal magnitude.
   if (exponent == 0 && (high & kFloat80IntegerBit) != 0) exponent = 1;
-  if (exponent >= kMaxExponent) {
-    raised |= kOverflow;
-    return Infinity(negative);
-  }
+  if (exponent >= kMaxExponent) return Infinity(negative);
   return {negative, exponent, high};
 }
 
 // The exact non-zero value significand x 2^(exponent - 16383 - 127) normalised and rounded.
-Float80Fields NormaliseRoundAndPack(bool negative, int exponent, UInt128 significand,
-                                    Exceptions& raised) {
+Float80Fields NormaliseRoundAndPack(bool negative, int exponent, UInt128 significand) {
   const std::uint64_t high = significand.High();
   const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(significand.Low());
-  return RoundAndPack(negative, exponent - shift, significand << shift, raised);
+  return RoundAndPack(negative, exponent - shift, significand << shift);
 }
 
 // a + b with b's sign given apart, so that Sub need not touch b.
-Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Exceptions& raised) {
+Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative) {
   a = Sanitised(a);
   b = Sanitised(b);
   if (!IsNormal(a) || !IsNormal(b)) {
     const Kind ka = Classify(a);
     const Kind kb = Classify(b);
-    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
-    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
+    if (const std::optional<Float80Fields> decided = RefusedOrNaN(a, ka, b, kb)) return *decided;
     if (ka == Kind::Infinity) {
-      if (kb == Kind::Infinity && a.Negative != bNegative) return Invalid(raised);
+      if (kb == Kind::Infinity && a.Negative != bNegative) return kIndefinite;  // inf - inf
       return a;
     }
     if (kb == Kind::Infinity) return Infinity(bNegative);
@@ -189,74 +189,73 @@ Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative, Except
   const UInt128 large = UInt128{ua.Significand} << 63;
   UInt128 small = UInt128{ub.Significand} << 63;
   const int distance = ua.Exponent - ub.Exponent;
-  if (distance != 0) small = ShiftRightJamming(small, distance);
-  if (!subtract) return NormaliseRoundAndPack(negative, ua.Exponent + 1, large + small, raised);
+  if (distance != 0) small = ShiftRightJamming(small, distance);  // equal exponents: no shift
+  if (!subtract) return NormaliseRoundAndPack(negative, ua.Exponent + 1, large + small);
   const UInt128 difference = large - small;
   if (difference == UInt128{}) return Zero(false);  // x - x is +0 when rounding to nearest
-  return NormaliseRoundAndPack(negative, ua.Exponent + 1, difference, raised);
+  return NormaliseRoundAndPack(negative, ua.Exponent + 1, difference);
 }
 
-// a x b or a / b: both operands sanitised; when either is not normal an unsupported operand is
-// invalid, a NaN gives the NaN result, and otherwise byKinds(ka, kb, negative, raised) decides
-// the result (std::nullopt: a denormal, worked as the normal values are); the rest goes to
-// unpacked(ua, ub, negative, raised). negative is the result's sign.
-template <typename ByKinds, typename OfUnpacked>
-Float80Fields ProductOrQuotient(Float80Fields a, Float80Fields b, Exceptions& raised,
-                                ByKinds byKinds, OfUnpacked unpacked) {
+// The magnitude of a finite non-zero value below 2^63 rounded to an integer, ties to even.
+std::uint64_t RoundedMagnitude(const Float80Fields& x) {
+  const Unpacked u = Unpack(x);
+  const int shift = kFloat80Bias + 63 - u.Exponent;  // fraction bits in the significand, 1 or more
+  assert(shift >= 1);
+  if (shift > 64) return 0;  // below one half
+  const std::uint64_t whole = shift == 64 ? 0 : u.Significand >> shift;
+  const std::uint64_t fraction = u.Significand << (64 - shift);
+  if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) return whole + 1;
+  return whole;
+}
+
+}  // namespace
+
+Float80Fields Add(Float80Fields a, Float80Fields b) { return AddSigned(a, b, b.Negative); }
+
+Float80Fields Sub(Float80Fields a, Float80Fields b) { return AddSigned(a, b, !b.Negative); }
+
+Float80Fields Mul(Float80Fields a, Float80Fields b) {
   a = Sanitised(a);
   b = Sanitised(b);
   const bool negative = a.Negative != b.Negative;
   if (!IsNormal(a) || !IsNormal(b)) {
     const Kind ka = Classify(a);
     const Kind kb = Classify(b);
-    if (ka == Kind::Unsupported || kb == Kind::Unsupported) return Invalid(raised);
-    if (IsNaN(ka) || IsNaN(kb)) return NaNResult(a, ka, b, kb, raised);
-    if (const std::optional<Float80Fields> decided = byKinds(ka, kb, negative, raised)) {
-      return *decided;
-    }
+    if (const std::optional<Float80Fields> decided = RefusedOrNaN(a, ka, b, kb)) return *decided;
+    // An infinity times zero is invalid, else an infinity gives an infinity and a zero a zero;
+    // denormals go on as normal values do.
+    const bool infinite = ka == Kind::Infinity || kb == Kind::Infinity;
+    const bool zero = ka == Kind::Zero || kb == Kind::Zero;
+    if (infinite) return zero ? kIndefinite : Infinity(negative);
+    if (zero) return Zero(negative);
   }
-  return unpacked(Unpack(a), Unpack(b), negative, raised);
-}
-
-// A product that the operands' kinds decide: an infinity times zero is invalid, else an
-// infinity gives an infinity and a zero a zero.
-std::optional<Float80Fields> MulByKinds(Kind ka, Kind kb, bool negative, Exceptions& raised) {
-  if (ka == Kind::Infinity || kb == Kind::Infinity) {
-    if (ka == Kind::Zero || kb == Kind::Zero) return Invalid(raised);
-    return Infinity(negative);
-  }
-  if (ka == Kind::Zero || kb == Kind::Zero) return Zero(negative);
-  return std::nullopt;
-}
-
-// The rounded product of two finite non-zero values.
-Float80Fields MulUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
-                          Exceptions& raised) {
+  const Unpacked ua = Unpack(a);
+  const Unpacked ub = Unpack(b);
   // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
   const UInt128 product = UInt128::Product(ua.Significand, ub.Significand);
   const int exponent = ua.Exponent + ub.Exponent - kFloat80Bias + 1;
-  if ((product.High() >> 63) != 0) return RoundAndPack(negative, exponent, product, raised);
-  return RoundAndPack(negative, exponent - 1, product << 1, raised);
+  if ((product.High() >> 63) != 0) return RoundAndPack(negative, exponent, product);
+  return RoundAndPack(negative, exponent - 1, product << 1);
 }
 
-// A quotient that the operands' kinds decide: infinity / infinity and 0 / 0 are invalid, an
-// infinity over anything else an infinity, anything over an infinity zero, x / 0 a division
-// by zero giving an infinity, 0 / x zero.
-std::optional<Float80Fields> DivByKinds(Kind ka, Kind kb, bool negative, Exceptions& raised) {
-  if (ka == Kind::Infinity) return kb == Kind::Infinity ? Invalid(raised) : Infinity(negative);
-  if (kb == Kind::Infinity) return Zero(negative);
-  if (kb == Kind::Zero) {
-    if (ka == Kind::Zero) return Invalid(raised);
-    raised |= kDivisionByZero;
-    return Infinity(negative);
+Float80Fields Div(Float80Fields a, Float80Fields b) {
+  a = Sanitised(a);
+  b = Sanitised(b);
+  const bool negative = a.Negative != b.Negative;
+  if (!IsNormal(a) || !IsNormal(b)) {
+    const Kind ka = Classify(a);
+    const Kind kb = Classify(b);
+    if (const std::optional<Float80Fields> decided = RefusedOrNaN(a, ka, b, kb)) return *decided;
+    // infinity / infinity and 0 / 0 are invalid, an infinity over anything else an infinity,
+    // anything over an infinity zero, x / 0 (a division by zero) an infinity, 0 / x zero;
+    // denormals go on as normal values do.
+    if (ka == Kind::Infinity) return kb == Kind::Infinity ? kIndefinite : Infinity(negative);
+    if (kb == Kind::Infinity) return Zero(negative);
+    if (kb == Kind::Zero) return ka == Kind::Zero ? kIndefinite : Infinity(negative);
+    if (ka == Kind::Zero) return Zero(negative);
   }
-  if (ka == Kind::Zero) return Zero(negative);
-  return std::nullopt;
-}
-
-// The rounded quotient of two finite non-zero values.
-Float80Fields DivUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
-                          Exceptions& raised) {
+  const Unpacked ua = Unpack(a);
+  const Unpacked ub = Unpack(b);
   // A quotient of 65 bits, the top one set, and the remainder for the sticky bit. With both
   // significands in [2^63, 2^64), (a x 2^64) / b has 65 bits when a >= b and 64 when a < b;
   // then one more bit is divided out.
@@ -273,72 +272,7 @@ Float80Fields DivUnpacked(const Unpacked& ua, const Unpacked& ub, bool negative,
     }
     --exponent;
   }
-  return RoundAndPack(negative, exponent, (quotient << 63) | Sticky(remainder), raised);
-}
-
-Float80Fields MulFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return ProductOrQuotient(a, b, raised, MulByKinds, MulUnpacked);
-}
-
-Float80Fields DivFields(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return ProductOrQuotient(a, b, raised, DivByKinds, DivUnpacked);
-}
-
-// The magnitude of a finite non-zero value rounded to an integer, ties to even, when it is
-// below 2^64; ok is false when it is 2^64 or more.
-std::uint64_t RoundedMagnitude(const Float80Fields& x, bool& ok) {
-  const Unpacked u = Unpack(x);
-  const int shift = kFloat80Bias + 63 - u.Exponent;  // fraction bits in the significand
-  ok = shift >= 0;
-  if (shift <= 0) return u.Significand;
-  if (shift > 64) return 0;  // below one half
-  const std::uint64_t whole = shift == 64 ? 0 : u.Significand >> shift;
-  const std::uint64_t fraction = u.Significand << (64 - shift);
-  if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) return whole + 1;
-  return whole;
-}
-
-}  // namespace
-
-Float80Fields Add(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return AddSigned(a, b, b.Negative, raised);
-}
-
-Float80Fields Add(Float80Fields a, Float80Fields b) {
-  Exceptions ignored = kNoExceptions;
-  return AddSigned(a, b, b.Negative, ignored);
-}
-
-Float80Fields Sub(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return AddSigned(a, b, !b.Negative, raised);
-}
-
-Float80Fields Sub(Float80Fields a, Float80Fields b) {
-  Exceptions ignored = kNoExceptions;
-  return AddSigned(a, b, !b.Negative, ignored);
-}
-
-Float80Fields Mul(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return MulFields(a, b, raised);
-}
-
-Float80Fields Mul(Float80Fields a, Float80Fields b) {
-  Exceptions ignored = kNoExceptions;
-  return MulFields(a, b, ignored);
-}
-
-Float80Fields Div(Float80Fields a, Float80Fields b, Exceptions& raised) {
-  return DivFields(a, b, raised);
-}
-
-Float80Fields Div(Float80Fields a, Float80Fields b) {
-  Exceptions ignored = kNoExceptions;
-  return DivFields(a, b, ignored);
-}
-
-Float80Fields Negate(Float80Fields x) {
-  x.Negative = !x.Negative;
-  return x;
+  return RoundAndPack(negative, exponent, (quotient << 63) | Sticky(remainder));
 }
 
 Float80Fields Abs(Float80Fields x) {
@@ -346,74 +280,31 @@ Float80Fields Abs(Float80Fields x) {
   return x;
 }
 
-Float80Fields FromInt64(std::int64_t n) {
-  if (n == 0) return Zero(false);
-  const bool negative = n < 0;
-  // The magnitude in unsigned arithmetic, so that INT64_MIN needs no care.
-  const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
-  const int shift = std::countl_zero(magnitude);
-  return {negative, kFloat80Bias + 63 - shift, magnitude << shift};
-}
-
-std::int64_t ToInt64(Float80Fields x, Exceptions& raised) {
+Float80Fields RoundToInteger(Float80Fields x) {
   x = Sanitised(x);
   const Kind k = Classify(x);
-  if (k == Kind::Zero) return 0;
-  if (k != Kind::Finite) {
-    raised |= kInvalidOperation;
-    return kIntegerIndefinite;
-  }
-  bool ok = false;
-  const std::uint64_t magnitude = RoundedMagnitude(x, ok);
-  const std::uint64_t limit = x.Negative ? kHalf : kHalf - 1;
-  if (!ok || magnitude > limit) {
-    raised |= kInvalidOperation;
-    return kIntegerIndefinite;
-  }
-  return static_cast<std::int64_t>(x.Negative ? ~magnitude + 1 : magnitude);
-}
-
-std::int64_t ToInt64(Float80Fields x) {
-  Exceptions ignored = kNoExceptions;
-  return ToInt64(x, ignored);
-}
-
-Float80Fields RoundToInteger(Float80Fields x, Exceptions& raised) {
-  x = Sanitised(x);
-  const Kind k = Classify(x);
-  if (k == Kind::Unsupported) return Invalid(raised);
-  if (IsNaN(k)) return NaNResult(x, k, raised);
+  if (k == Kind::Unsupported) return kIndefinite;
+  if (IsNaN(k)) return NaNResult(x);
   if (k != Kind::Finite) return x;
   if (x.BiasedExponent >= kFloat80Bias + 63) return x;  // 2^63 or more: an integer already
-  bool ok = false;
-  const std::uint64_t magnitude = RoundedMagnitude(x, ok);
+  const std::uint64_t magnitude = RoundedMagnitude(x);
   if (magnitude == 0) return Zero(x.Negative);
   const int shift = std::countl_zero(magnitude);
   return {x.Negative, kFloat80Bias + 63 - shift, magnitude << shift};
 }
 
-Float80Fields RoundToInteger(Float80Fields x) {
-  Exceptions ignored = kNoExceptions;
-  return RoundToInteger(x, ignored);
-}
-
-Float80Fields Scale(Float80Fields x, int n, Exceptions& raised) {
+Float80Fields Scale(Float80Fields x, int n) {
   x = Sanitised(x);
   const Kind k = Classify(x);
-  if (k == Kind::Unsupported) return Invalid(raised);
-  if (IsNaN(k)) return NaNResult(x, k, raised);
+  if (k == Kind::Unsupported) return kIndefinite;
+  if (IsNaN(k)) return NaNResult(x);
   if (k != Kind::Finite) return x;
   const Unpacked u = Unpack(x);
   // Beyond these bounds the result is an infinity or rounds to zero whatever n is exactly;
   // clamping keeps the sum within int.
   constexpr int kReach = 2 * kMaxExponent;
   const int shift = n > kReach ? kReach : n < -kReach ? -kReach : n;
-  return RoundAndPack(x.Negative, u.Exponent + shift, UInt128{u.Significand, 0}, raised);
-}
-
-Float80Fields Scale(Float80Fields x, int n) {
-  Exceptions ignored = kNoExceptions;
-  return Scale(x, n, ignored);
+  return RoundAndPack(x.Negative, u.Exponent + shift, UInt128{u.Significand, 0});
 }
 
 }  // namespace Arithmetic::Soft

@@ -1,8 +1,9 @@
-// The Newton iteration for the interest rate, exactly as designed: start at 10 % a month,
+// The Newton iteration for the interest rate: start at 10 % a month,
 // slope by a central difference over +-0.001, stop once an iterate moves by 0.00001 or less.
 #include "arithmetic/SolveRate.h"
 
 #include "arithmetic/RateResidual.h"
+#include "arithmetic/SolveRateTestHooks.h"
 
 namespace Arithmetic {
 namespace {

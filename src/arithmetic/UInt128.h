@@ -11,6 +11,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 
@@ -137,6 +138,7 @@ constexpr NarrowDivision DivideNarrow(std::uint64_t high, std::uint64_t low, std
 }  // namespace UInt128Detail
 
 constexpr UInt128Words::Division UInt128Words::DividedBy(std::uint64_t divisor) const {
+  assert(divisor != 0);
   const UInt128Detail::NarrowDivision low =
       UInt128Detail::DivideNarrow(high_ % divisor, low_, divisor);
   return {{high_ / divisor, low.Quotient}, low.Remainder};
@@ -203,6 +205,7 @@ struct UInt128Native::Division {
 };
 
 constexpr UInt128Native::Division UInt128Native::DividedBy(std::uint64_t divisor) const {
+  assert(divisor != 0);
   return {Of(value_ / divisor), static_cast<std::uint64_t>(value_ % divisor)};
 }
 

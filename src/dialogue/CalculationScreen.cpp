@@ -6,7 +6,7 @@
 #include "dialogue/Colors.h"
 #include "dialogue/FaultLine.h"
 #include "dialogue/Layout.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 #include "dialogue/ReadField.h"
 
 namespace Dialogue {

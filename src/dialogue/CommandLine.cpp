@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dialogue/OneShot.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 
 namespace Dialogue {
 

@@ -6,7 +6,7 @@
 
 #include "arithmetic/FormatFixed.h"
 #include "dialogue/Layout.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 
 namespace Dialogue {
 namespace {

@@ -7,7 +7,7 @@
 #include "dialogue/CalculationScreen.h"
 #include "dialogue/ClosingScreen.h"
 #include "dialogue/PrinterMessage.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 #include "dialogue/TitleScreen.h"
 #include "report/PrintReport.h"
 

@@ -1,6 +1,6 @@
 // The work window, and the places of the calculation screen in it that more than one part of
 // the dialogue writes at: the label and entry columns, the field's message column and the
-// fault row. The rows of the four quantities stand in their table (dialogue/Quantities.h).
+// fault row. The rows of the four quantities stand in their table (dialogue/Quantity.h).
 #pragma once
 
 namespace Dialogue {

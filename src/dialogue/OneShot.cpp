@@ -7,7 +7,7 @@
 #include "arithmetic/Float48.h"
 #include "dialogue/CalculationScreen.h"
 #include "dialogue/FaultLine.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 #include "dialogue/ReadField.h"
 #include "report/PrintReport.h"
 

@@ -7,7 +7,7 @@
 
 #include "arithmetic/FaultReason.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {

@@ -1,19 +1,25 @@
 // LnNearest and ExpNearest against MPFR at 256 bits rounded once to the format: hand cases at
 // the edges (exact results, the limits, denormals, the two sides of 1) and seeded random
 // arguments over each range, every result compared bit for bit. The fallback by itself is
-// checked on the same hand cases.
+// checked on the same hand cases. The fast path's unrounded values are held against MPFR at
+// 400 bits on the same ranges and on hard arguments: each must lie within its stated error
+// bound.
 //
 // The sweeps take HEARTHLEDGER_LNEXP_ARGUMENTS arguments each (100000 unless set); a long run
-// by hand, e.g. HEARTHLEDGER_LNEXP_ARGUMENTS=10000000, prints how often MPFR answered.
+// by hand, e.g. HEARTHLEDGER_LNEXP_ARGUMENTS=10000000, prints how often MPFR answered and the
+// largest error seen as a share of its bound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 // stdint.h before mpfr.h makes MPFR declare its uintmax_t functions.
 #include <stdint.h>  // NOLINT
@@ -22,6 +28,7 @@
 #include "arithmetic/Float80Fields.h"
 #include "arithmetic/LnExp.h"
 #include "arithmetic/LnExpMpfr.h"
+#include "arithmetic/LnExpTestHooks.h"
 #include "arithmetic/MpfrFields.h"
 
 namespace {
@@ -157,6 +164,9 @@ struct Sweep {
 
 const Sweep kSweeps[] = {
     {"LnNearOne", true, [](std::mt19937_64& g) { return Between(0.9, 1.5, g()); }},
+    // The two series paths: [1 - 2^-9, 1 + 2^-8).
+    {"LnWithinAStepOfOne", true,
+     [](std::mt19937_64& g) { return Between(1 - 0x1p-9, 1 + 0x1p-8, g()); }},
     {"LnOneToMillion", true, [](std::mt19937_64& g) { return Between(1, 1e6, g()); }},
     {"LnWholeRange", true, AnyPositive},
     {"ExpMinus50To50", false, [](std::mt19937_64& g) { return Between(-50, 50, g()); }},
@@ -195,8 +205,161 @@ TEST_P(LnExpSweep, EveryResultIsTheNearest) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// ---- The error bounds of the fast path ---------------------------------------------------
+
+// The distance of an unrounded estimate from f(x), in units of the estimate's last place:
+// |f(x) 2^-Scale - (-1)^Negative Value|, f(x) by MPFR at 400 bits, so the figure is good to
+// far below a unit (the estimates hold under 2^128 units).
+double ErrorInUnits(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), Float80Fields x,
+                    const Arithmetic::FastEstimate& e) {
+  mpfr_t a;
+  mpfr_t exact;
+  mpfr_t value;
+  mpfr_t low;
+  mpfr_init2(a, 64);
+  mpfr_init2(exact, 400);
+  mpfr_init2(value, 400);
+  mpfr_init2(low, 64);
+  SetFromFields(a, x);
+  f(exact, a, MPFR_RNDN);
+  mpfr_mul_2si(exact, exact, -e.Scale, MPFR_RNDN);
+  mpfr_set_uj_2exp(value, e.Value.High(), 64, MPFR_RNDN);
+  mpfr_set_uj(low, e.Value.Low(), MPFR_RNDN);
+  mpfr_add(value, value, low, MPFR_RNDN);  // exact: 128 bits of 400
+  if (e.Negative) mpfr_neg(value, value, MPFR_RNDN);
+  mpfr_sub(exact, exact, value, MPFR_RNDN);
+  const double error = std::fabs(mpfr_get_d(exact, MPFR_RNDU));
+  mpfr_clear(a);
+  mpfr_clear(exact);
+  mpfr_clear(value);
+  mpfr_clear(low);
+  return error;
+}
+
+double BoundInUnits(const Arithmetic::FastEstimate& e) {
+  return std::ldexp(static_cast<double>(e.Bound.High()), 64) + static_cast<double>(e.Bound.Low());
+}
+
+std::optional<Arithmetic::FastEstimate> Estimate(bool isLn, Float80Fields x) {
+  return isLn ? Arithmetic::LnFastEstimate(x) : Arithmetic::ExpFastEstimate(x);
+}
+
+// The largest error seen, as a share of its bound, and the arguments measured.
+struct BoundTally {
+  const char* Name;
+  long Estimated = 0;
+  long Outside = 0;
+  double LargestShare = 0;
+
+  void Check(bool isLn, Float80Fields x) {
+    const std::optional<Arithmetic::FastEstimate> e = Estimate(isLn, x);
+    if (!e) return;  // outside the fast path's reach: no estimate to measure
+    ++Estimated;
+    const double error = ErrorInUnits(isLn ? mpfr_log : mpfr_exp, x, *e);
+    const double share = error / BoundInUnits(*e);
+    if (share > LargestShare) LargestShare = share;
+    if (share > 1 && ++Outside <= 10) {
+      ADD_FAILURE() << Name << " of " << Show(x) << ": the estimate is " << error
+                    << " units off, beyond its bound of " << BoundInUnits(*e);
+    }
+  }
+  ~BoundTally() {
+    std::cout << Name << ": " << Estimated << " estimates, the largest error " << LargestShare
+              << " of its bound\n";
+    EXPECT_EQ(Outside, 0) << Name;
+  }
+};
+
+// Every estimate lies within its stated bound of the exact value, so a bound set smaller than
+// the error it stands for fails here, whether or not a rounding lands inside it.
+TEST_P(LnExpSweep, EstimatesLieWithinTheirBounds) {
+  const Sweep& sweep = GetParam();
+  std::mt19937_64 random(20261225);
+  const long count = ArgumentsPerRange();
+  BoundTally tally{sweep.Name};
+  for (long i = 0; i < count; ++i) tally.Check(sweep.IsLn, sweep.Argument(random));
+  // Nearly every argument of the sweeps is within reach (only the smallest Exp arguments are
+  // not): a sweep that measures few says the estimates are not what is tested.
+  EXPECT_GT(tally.Estimated, count * 3 / 4) << sweep.Name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Ranges, LnExpSweep, testing::ValuesIn(kSweeps),
                          [](const testing::TestParamInfo<Sweep>& info) { return std::string(info.param.Name); });
+
+// The fields next to x in the direction of steps (a normal x of either sign, magnitude up).
+Float80Fields Step(Float80Fields x, int steps) {
+  std::uint64_t s = x.Significand + static_cast<std::uint64_t>(steps);
+  int biased = x.BiasedExponent;
+  if (steps > 0 && s < x.Significand) {  // carried out of the significand
+    s = kIntegerBit | (s >> 1);
+    ++biased;
+  } else if (steps < 0 && (s & kIntegerBit) == 0) {  // fell below the integer bit
+    s = (s << 1) | 1;
+    --biased;
+  }
+  return {x.Negative, biased, s};
+}
+
+// Ln where its paths meet and where each is widest: both ends of every table interval
+// [1 + j/256, 1 + (j + 1)/256) at several binary exponents, the edges of the two series
+// near 1, the ends of the range and denormals.
+TEST(LnExpBounds, LnHardArgumentsLieWithinTheirBounds) {
+  BoundTally tally{"Ln hard arguments"};
+  for (const int e : {-16382, -1000, -1, 0, 1, 14, 16383}) {
+    for (std::uint64_t j = 0; j < 256; ++j) {
+      const Float80Fields start{false, kBias + e, kIntegerBit | (j << 55)};
+      tally.Check(true, start);
+      tally.Check(true, Step(start, 1));
+      const std::uint64_t last = (std::uint64_t{1} << 55) - 1;  // the interval's last significand
+      tally.Check(true, {false, kBias + e, kIntegerBit | (j << 55) | last});
+    }
+  }
+  const Float80Fields below{false, kBias - 1, ~std::uint64_t{0} << 55};  // 1 - 2^-9
+  for (const int steps : {-2, -1, 0, 1, 2}) tally.Check(true, Step(below, steps));
+  tally.Check(true, {false, kBias - 1, ~std::uint64_t{0}});  // 1 - 2^-64
+  tally.Check(true, {false, kBias, kIntegerBit | 1});         // 1 + 2^-63
+  tally.Check(true, {false, Arithmetic::kFloat80MaxBiasedExponent - 1, ~std::uint64_t{0}});
+  for (const std::uint64_t m : {std::uint64_t{1}, std::uint64_t{3}, kIntegerBit - 1, kIntegerBit}) {
+    tally.Check(true, {false, 0, m});  // denormals, and the pseudo-denormal 2^-16382
+  }
+  EXPECT_GT(tally.Estimated, 5000);
+}
+
+// The Float80 nearest to k ln 2 / 256, worked out by MPFR at 192 bits.
+Float80Fields NearestMultipleOfLn2Over256(long k) {
+  mpfr_t v;
+  mpfr_init2(v, 192);
+  mpfr_const_log2(v, MPFR_RNDN);
+  mpfr_mul_si(v, v, k, MPFR_RNDN);
+  mpfr_div_ui(v, v, 256, MPFR_RNDN);
+  const Float80Fields f = RoundToFormat(v);
+  mpfr_clear(v);
+  return f;
+}
+
+// Exp where the reduction leaves r near 0 or near ln 2 / 256 (arguments next to multiples of
+// ln 2 / 256, over the whole reach and both signs), the ends of its reach, and arguments whose
+// last bit lies below the 2^-128 of the reduction.
+TEST(LnExpBounds, ExpHardArgumentsLieWithinTheirBounds) {
+  BoundTally tally{"Exp hard arguments"};
+  std::mt19937_64 random(7803);
+  std::vector<long> multiples;
+  for (long k = 1; k <= 600; ++k) multiples.push_back(k);
+  for (int i = 0; i < 600; ++i) multiples.push_back(1 + static_cast<long>(random() % 6045000));
+  for (const long k : multiples) {
+    for (const long signedK : {k, -k}) {
+      const Float80Fields x = NearestMultipleOfLn2Over256(signedK);
+      for (const int steps : {-2, -1, 0, 1, 2}) tally.Check(false, Step(x, steps));
+    }
+  }
+  for (const bool negative : {false, true}) {
+    tally.Check(false, {negative, kBias - 66, kIntegerBit});         // 2^-66, the smallest
+    tally.Check(false, {negative, kBias - 66, ~std::uint64_t{0}});   // its last bit at 2^-129
+    tally.Check(false, {negative, kBias + 13, ~std::uint64_t{0}});   // the largest below 2^14
+    tally.Check(false, {negative, kBias - 32, kIntegerBit});         // e^-2^-32 near a midpoint
+  }
+  EXPECT_GT(tally.Estimated, 10000);
+}
 
 struct HandCase {
   const char* Name;

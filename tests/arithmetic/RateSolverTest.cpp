@@ -8,7 +8,10 @@
 
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
+#include "arithmetic/DetermineRate.h"
+#include "arithmetic/DetermineRateTestHooks.h"
 #include "arithmetic/SolveRate.h"
+#include "arithmetic/SolveRateTestHooks.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {
@@ -70,7 +73,7 @@ void ExpectSolverResult(const SolverCase& c, Float80 rate) {
 
 class SolverTable : public ::testing::TestWithParam<SolverCase> {};
 
-TEST_P(SolverTable, SolveRateRunsTheDesignedIteration) {
+TEST_P(SolverTable, SolveRateGivesTheReferencePassesAndRate) {
   const SolverCase& c = GetParam();
   const RateOutcome solved =
       Arithmetic::SolveRate(TypedLoan(c.Payment, c.LoanAmount, kUnset, c.Years));
@@ -155,7 +158,7 @@ TEST(SolveRate, FaultInPassTwoGivesNoRate) {
 }
 
 // The plain iteration stops after 2 passes near -0.94 a month and reports -1127.28 %.
-TEST(SolveRate, StopsFarFromTheRootAsDesigned) {
+TEST(SolveRate, StopsFarFromTheRoot) {
   const RateOutcome solved = Arithmetic::SolveRate(TypedLoan("877.57", "100000", kUnset, "30"));
   ASSERT_EQ(solved.Error, Fault::None);
   EXPECT_EQ(solved.Passes, 2);

@@ -9,7 +9,7 @@
 #include "arithmetic/Float48.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "arithmetic/Float48.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {
@@ -105,7 +106,8 @@ struct Digests {
   }
   void AddFault(Part part, Fault fault) { AddByte(part, static_cast<std::uint8_t>(fault)); }
   void AddValue(Part part, Float80 x) {
-    for (const std::uint8_t b : Arithmetic::ToBytes(x)) AddByte(part, b);
+    const Arithmetic::Float80Bytes bytes = Arithmetic::BytesOfFields(Arithmetic::SplitFloat80(x));
+    for (const std::uint8_t b : bytes) AddByte(part, b);
   }
   void AddNarrowed(const Result<Arithmetic::Float48>& narrowed) {
     AddFault(kNarrowing, narrowed.Error);

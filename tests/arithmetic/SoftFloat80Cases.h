@@ -51,75 +51,68 @@ struct BinaryCase {
   Float80Fields A;
   Float80Fields B;
   Float80Fields Expected;
-  Soft::Exceptions Raised;
 };
-
-constexpr Soft::Exceptions kNone = Soft::kNoExceptions;
-constexpr Soft::Exceptions kInvalid = Soft::kInvalidOperation;
 
 inline constexpr BinaryCase kBinaryCases[] = {
     // 1 + 2^-64 lies halfway between 1 and 1 + 2^-63: the even significand wins.
-    {"TieStaysEven", Op::Add, kOne, {false, kBias - 64, 0x8000000000000000}, kOne, kNone},
+    {"TieStaysEven", Op::Add, kOne, {false, kBias - 64, 0x8000000000000000}, kOne},
     {"TieRoundsUpToEven", Op::Add, {false, kBias, 0x8000000000000001},
-     {false, kBias - 64, 0x8000000000000000}, {false, kBias, 0x8000000000000002}, kNone},
+     {false, kBias - 64, 0x8000000000000000}, {false, kBias, 0x8000000000000002}},
     {"JustAboveTieRoundsUp", Op::Add, kOne, {false, kBias - 64, 0x8000000000000001},
-     {false, kBias, 0x8000000000000001}, kNone},
+     {false, kBias, 0x8000000000000001}},
     // 1 - 2^-65 lies halfway between 1 - 2^-64 (odd) and 1.
-    {"TieBelowAPowerOfTwo", Op::Sub, kOne, {false, kBias - 65, 0x8000000000000000}, kOne, kNone},
+    {"TieBelowAPowerOfTwo", Op::Sub, kOne, {false, kBias - 65, 0x8000000000000000}, kOne},
     {"ExactCancellationIsPlusZero", Op::Sub, {true, kBias, 0xC000000000000000},
-     {true, kBias, 0xC000000000000000}, kZero, kNone},
-    {"MinusZeroPlusMinusZero", Op::Add, kMinusZero, kMinusZero, kMinusZero, kNone},
-    {"MinusZeroMinusZero", Op::Sub, kMinusZero, kZero, kMinusZero, kNone},
-    {"PlusZeroPlusMinusZero", Op::Add, kZero, kMinusZero, kZero, kNone},
+     {true, kBias, 0xC000000000000000}, kZero},
+    {"MinusZeroPlusMinusZero", Op::Add, kMinusZero, kMinusZero, kMinusZero},
+    {"MinusZeroMinusZero", Op::Sub, kMinusZero, kZero, kMinusZero},
+    {"PlusZeroPlusMinusZero", Op::Add, kZero, kMinusZero, kZero},
     // Half the smallest denormal is a tie between 0 and it; one and a half times it, between
     // it and twice it.
-    {"HalfTheSmallestDenormal", Op::Mul, kSmallestDenormal, kHalf, kZero, kNone},
-    {"OneAndAHalfSmallestDenormals", Op::Mul, kSmallestDenormal, kOneAndHalf, {false, 0, 2}, kNone},
-    {"SmallestDenormalSquared", Op::Mul, kSmallestDenormal, {true, 0, 1}, kMinusZero, kNone},
-    {"DenormalsAddUpToNormal", Op::Add, kLargestDenormal, kSmallestDenormal, kSmallestNormal, kNone},
-    {"HalvingTheSmallestNormal", Op::Div, kSmallestNormal, kTwo, {false, 0, 0x4000000000000000}, kNone},
+    {"HalfTheSmallestDenormal", Op::Mul, kSmallestDenormal, kHalf, kZero},
+    {"OneAndAHalfSmallestDenormals", Op::Mul, kSmallestDenormal, kOneAndHalf, {false, 0, 2}},
+    {"SmallestDenormalSquared", Op::Mul, kSmallestDenormal, {true, 0, 1}, kMinusZero},
+    {"DenormalsAddUpToNormal", Op::Add, kLargestDenormal, kSmallestDenormal, kSmallestNormal},
+    {"HalvingTheSmallestNormal", Op::Div, kSmallestNormal, kTwo, {false, 0, 0x4000000000000000}},
     // (1 - 2^-64) x 2^-16382 is a tie on the denormal grid between 0x7FFFFFFFFFFFFFFF (odd)
     // and 2^63 units: the result is the smallest normal.
-    {"DenormalRoundsUpToNormal", Op::Mul, {false, 1, kOnes}, kHalf, kSmallestNormal, kNone},
-    {"PseudoDenormalPlusZero", Op::Add, kPseudoDenormal, kZero, kSmallestNormal, kNone},
-    {"PseudoDenormalEqualsItsNormal", Op::Sub, kPseudoDenormal, kSmallestNormal, kZero, kNone},
-    {"PseudoDenormalTimesTwo", Op::Mul, kPseudoDenormal, kTwo, {false, 2, 0x8000000000000000}, kNone},
+    {"DenormalRoundsUpToNormal", Op::Mul, {false, 1, kOnes}, kHalf, kSmallestNormal},
+    {"PseudoDenormalPlusZero", Op::Add, kPseudoDenormal, kZero, kSmallestNormal},
+    {"PseudoDenormalEqualsItsNormal", Op::Sub, kPseudoDenormal, kSmallestNormal, kZero},
+    {"PseudoDenormalTimesTwo", Op::Mul, kPseudoDenormal, kTwo, {false, 2, 0x8000000000000000}},
     // Beyond the largest finite value: infinity and an overflow.
-    {"LargestTimesTwo", Op::Mul, kLargest, kTwo, kInfinity, Soft::kOverflow},
-    {"LargestPlusHalfAUnit", Op::Add, kLargest, {false, 0x7FFE - 64, 0x8000000000000000}, kInfinity,
-     Soft::kOverflow},
-    {"LargestPlusLessThanHalfAUnit", Op::Add, kLargest, {false, 0x7FFE - 65, kOnes}, kLargest, kNone},
-    {"MinusLargestTwice", Op::Add, kMinusLargest, kMinusLargest, kMinusInfinity, Soft::kOverflow},
-    {"LargestOverSmallestDenormal", Op::Div, kLargest, kSmallestDenormal, kInfinity, Soft::kOverflow},
-    {"InfinityPlusLargest", Op::Add, kInfinity, kLargest, kInfinity, kNone},
+    {"LargestTimesTwo", Op::Mul, kLargest, kTwo, kInfinity},
+    {"LargestPlusHalfAUnit", Op::Add, kLargest, {false, 0x7FFE - 64, 0x8000000000000000}, kInfinity},
+    {"LargestPlusLessThanHalfAUnit", Op::Add, kLargest, {false, 0x7FFE - 65, kOnes}, kLargest},
+    {"MinusLargestTwice", Op::Add, kMinusLargest, kMinusLargest, kMinusInfinity},
+    {"LargestOverSmallestDenormal", Op::Div, kLargest, kSmallestDenormal, kInfinity},
+    {"InfinityPlusLargest", Op::Add, kInfinity, kLargest, kInfinity},
     // Division by zero and the invalid operations.
-    {"MinusOneOverZero", Op::Div, kMinusOne, kZero, kMinusInfinity, Soft::kDivisionByZero},
-    {"DenormalOverMinusZero", Op::Div, kSmallestDenormal, kMinusZero, kMinusInfinity,
-     Soft::kDivisionByZero},
-    {"OneOverInfinity", Op::Div, kOne, kMinusInfinity, kMinusZero, kNone},
-    {"ZeroOverZero", Op::Div, kZero, kZero, Soft::kIndefinite, kInvalid},
-    {"InfinityOverInfinity", Op::Div, kInfinity, kMinusInfinity, Soft::kIndefinite, kInvalid},
-    {"InfinityMinusInfinity", Op::Sub, kInfinity, kInfinity, Soft::kIndefinite, kInvalid},
-    {"ZeroTimesInfinity", Op::Mul, kMinusZero, kInfinity, Soft::kIndefinite, kInvalid},
+    {"MinusOneOverZero", Op::Div, kMinusOne, kZero, kMinusInfinity},
+    {"DenormalOverMinusZero", Op::Div, kSmallestDenormal, kMinusZero, kMinusInfinity},
+    {"OneOverInfinity", Op::Div, kOne, kMinusInfinity, kMinusZero},
+    {"ZeroOverZero", Op::Div, kZero, kZero, Soft::kIndefinite},
+    {"InfinityOverInfinity", Op::Div, kInfinity, kMinusInfinity, Soft::kIndefinite},
+    {"InfinityMinusInfinity", Op::Sub, kInfinity, kInfinity, Soft::kIndefinite},
+    {"ZeroTimesInfinity", Op::Mul, kMinusZero, kInfinity, Soft::kIndefinite},
     // The encodings the x87 refuses, even beside a NaN.
-    {"Unnormal", Op::Add, kUnnormal, kOne, Soft::kIndefinite, kInvalid},
-    {"UnnormalBesideNaN", Op::Mul, kQuietNaN1, kUnnormal, Soft::kIndefinite, kInvalid},
-    {"PseudoZero", Op::Mul, kPseudoZero, kZero, Soft::kIndefinite, kInvalid},
-    {"PseudoInfinity", Op::Sub, kPseudoInfinity, kOne, Soft::kIndefinite, kInvalid},
-    {"PseudoNaN", Op::Div, kOne, kPseudoNaN, Soft::kIndefinite, kInvalid},
+    {"Unnormal", Op::Add, kUnnormal, kOne, Soft::kIndefinite},
+    {"UnnormalBesideNaN", Op::Mul, kQuietNaN1, kUnnormal, Soft::kIndefinite},
+    {"PseudoZero", Op::Mul, kPseudoZero, kZero, Soft::kIndefinite},
+    {"PseudoInfinity", Op::Sub, kPseudoInfinity, kOne, Soft::kIndefinite},
+    {"PseudoNaN", Op::Div, kOne, kPseudoNaN, Soft::kIndefinite},
     // NaNs: the larger significand, a quiet NaN before a signalling one, the positive one of
     // equal significands; quieted, and keeping its sign in Sub.
-    {"LargerSignificandWins", Op::Add, kQuietNaN1, kMinusQuietNaN2, kMinusQuietNaN2, kNone},
-    {"LargerSignificandWinsEitherSide", Op::Mul, kMinusQuietNaN2, kQuietNaN1, kMinusQuietNaN2, kNone},
-    {"QuietBeforeSignaling", Op::Add, kSignalingNaN3, kQuietNaN1, kQuietNaN1, kInvalid},
-    {"TwoSignalingNaNs", Op::Div, kSignalingNaN3, kSignalingNaN4, {true, 0x7FFF, 0xC000000000000004},
-     kInvalid},
-    {"SignalingNaNIsQuieted", Op::Mul, kOne, kSignalingNaN3, {false, 0x7FFF, 0xC000000000000003},
-     kInvalid},
-    {"EqualSignificandsPositiveWins", Op::Add, kMinusQuietNaN1, kQuietNaN1, kQuietNaN1, kNone},
-    {"SubKeepsTheNaNsSign", Op::Sub, kOne, kMinusQuietNaN2, kMinusQuietNaN2, kNone},
-    {"IndefinitePassesQuietly", Op::Add, Soft::kIndefinite, kOne, Soft::kIndefinite, kNone},
-    {"NaNBeforeInvalidOperation", Op::Mul, kZero, kQuietNaN1, kQuietNaN1, kNone},
+    {"LargerSignificandWins", Op::Add, kQuietNaN1, kMinusQuietNaN2, kMinusQuietNaN2},
+    {"LargerSignificandWinsEitherSide", Op::Mul, kMinusQuietNaN2, kQuietNaN1, kMinusQuietNaN2},
+    {"QuietBeforeSignaling", Op::Add, kSignalingNaN3, kQuietNaN1, kQuietNaN1},
+    {"TwoSignalingNaNs", Op::Div, kSignalingNaN3, kSignalingNaN4,
+     {true, 0x7FFF, 0xC000000000000004}},
+    {"SignalingNaNIsQuieted", Op::Mul, kOne, kSignalingNaN3, {false, 0x7FFF, 0xC000000000000003}},
+    {"EqualSignificandsPositiveWins", Op::Add, kMinusQuietNaN1, kQuietNaN1, kQuietNaN1},
+    {"SubKeepsTheNaNsSign", Op::Sub, kOne, kMinusQuietNaN2, kMinusQuietNaN2},
+    {"IndefinitePassesQuietly", Op::Add, Soft::kIndefinite, kOne, Soft::kIndefinite},
+    {"NaNBeforeInvalidOperation", Op::Mul, kZero, kQuietNaN1, kQuietNaN1},
 };
 
 struct CompareCase {
@@ -144,32 +137,27 @@ inline constexpr CompareCase kCompareCases[] = {
 struct RoundCase {
   const char* Name;
   Float80Fields X;
-  Float80Fields ExpectedFloat;   // RoundToInteger
-  std::int64_t ExpectedInteger;  // ToInt64
-  Soft::Exceptions RaisedByInteger;
+  Float80Fields Expected;
 };
 
-constexpr std::int64_t kIndefinite = Soft::kIntegerIndefinite;
-
 inline constexpr RoundCase kRoundCases[] = {
-    {"TwoAndAHalfToTwo", {false, kBias + 1, 0xA000000000000000}, kTwo, 2, kNone},
+    {"TwoAndAHalfToTwo", {false, kBias + 1, 0xA000000000000000}, kTwo},
     {"ThreeAndAHalfToFour", {true, kBias + 1, 0xE000000000000000},
-     {true, kBias + 2, 0x8000000000000000}, -4, kNone},
-    {"HalfToZero", kHalf, kZero, 0, kNone},
-    {"MinusQuarterToMinusZero", {true, kBias - 2, 0x8000000000000000}, kMinusZero, 0, kNone},
-    {"OneAndAHalfToTwo", kOneAndHalf, kTwo, 2, kNone},
-    {"SmallestDenormalToZero", kSmallestDenormal, kZero, 0, kNone},
-    {"MinusTwoToThe63", {true, kBias + 63, 0x8000000000000000}, {true, kBias + 63, 0x8000000000000000},
-     INT64_MIN, kNone},
-    {"TwoToThe63", {false, kBias + 63, 0x8000000000000000}, {false, kBias + 63, 0x8000000000000000},
-     kIndefinite, kInvalid},
-    // 2^63 - 1/2 is a tie between 2^63 - 1 (odd) and 2^63, beyond the int64 range.
-    {"TieUpToTwoToThe63", {false, kBias + 62, kOnes}, {false, kBias + 63, 0x8000000000000000},
-     kIndefinite, kInvalid},
-    {"TieDownToMinusTwoToThe63", {true, kBias + 62, kOnes}, {true, kBias + 63, 0x8000000000000000},
-     INT64_MIN, kNone},
-    {"Infinity", kMinusInfinity, kMinusInfinity, kIndefinite, kInvalid},
-    {"QuietNaN", kQuietNaN1, kQuietNaN1, kIndefinite, kInvalid},
+     {true, kBias + 2, 0x8000000000000000}},
+    {"HalfToZero", kHalf, kZero},
+    {"MinusQuarterToMinusZero", {true, kBias - 2, 0x8000000000000000}, kMinusZero},
+    {"OneAndAHalfToTwo", kOneAndHalf, kTwo},
+    {"SmallestDenormalToZero", kSmallestDenormal, kZero},
+    {"MinusTwoToThe63", {true, kBias + 63, 0x8000000000000000},
+     {true, kBias + 63, 0x8000000000000000}},
+    {"TwoToThe63", {false, kBias + 63, 0x8000000000000000},
+     {false, kBias + 63, 0x8000000000000000}},
+    // 2^63 - 1/2 is a tie between 2^63 - 1 (odd) and 2^63.
+    {"TieUpToTwoToThe63", {false, kBias + 62, kOnes}, {false, kBias + 63, 0x8000000000000000}},
+    {"TieDownToMinusTwoToThe63", {true, kBias + 62, kOnes},
+     {true, kBias + 63, 0x8000000000000000}},
+    {"Infinity", kMinusInfinity, kMinusInfinity},
+    {"QuietNaN", kQuietNaN1, kQuietNaN1},
 };
 
 struct ScaleCase {
@@ -177,20 +165,19 @@ struct ScaleCase {
   Float80Fields X;
   int N;
   Float80Fields Expected;
-  Soft::Exceptions Raised;
 };
 
 inline constexpr ScaleCase kScaleCases[] = {
-    {"ToTheSmallestDenormal", kOne, -16445, kSmallestDenormal, kNone},
-    {"HalfTheSmallestDenormalToZero", kOne, -16446, kZero, kNone},
-    {"OneAndAHalfSmallestDenormalsToTwo", kOneAndHalf, -16445, {false, 0, 2}, kNone},
-    {"FromTheSmallestDenormalToOne", kSmallestDenormal, 16445, kOne, kNone},
-    {"LargestHalved", kLargest, -1, {false, 0x7FFD, kOnes}, kNone},
-    {"BeyondTheTop", kOne, 16384, kInfinity, Soft::kOverflow},
-    {"FarBeyondTheTop", kMinusOne, INT32_MAX, kMinusInfinity, Soft::kOverflow},
-    {"FarBelowTheBottom", kOne, INT32_MIN, kZero, kNone},
-    {"MinusZeroStays", kMinusZero, 5, kMinusZero, kNone},
-    {"SignalingNaNQuieted", kSignalingNaN3, 1, {false, 0x7FFF, 0xC000000000000003}, kInvalid},
+    {"ToTheSmallestDenormal", kOne, -16445, kSmallestDenormal},
+    {"HalfTheSmallestDenormalToZero", kOne, -16446, kZero},
+    {"OneAndAHalfSmallestDenormalsToTwo", kOneAndHalf, -16445, {false, 0, 2}},
+    {"FromTheSmallestDenormalToOne", kSmallestDenormal, 16445, kOne},
+    {"LargestHalved", kLargest, -1, {false, 0x7FFD, kOnes}},
+    {"BeyondTheTop", kOne, 16384, kInfinity},
+    {"FarBeyondTheTop", kMinusOne, INT32_MAX, kMinusInfinity},
+    {"FarBelowTheBottom", kOne, INT32_MIN, kZero},
+    {"MinusZeroStays", kMinusZero, 5, kMinusZero},
+    {"SignalingNaNQuieted", kSignalingNaN3, 1, {false, 0x7FFF, 0xC000000000000003}},
 };
 
 }  // namespace SoftFloat80Cases

@@ -2,6 +2,8 @@
 // stored in SoftFloat80Cases.h; these run on every CPU. Also the ten-byte memory layout.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "arithmetic/SoftFloat80.h"
 #include "arithmetic/SoftFloat80Cases.h"
 
@@ -11,12 +13,12 @@ using Arithmetic::Float80Fields;
 namespace Soft = Arithmetic::Soft;
 namespace Cases = SoftFloat80Cases;
 
-Float80Fields Apply(Cases::Op op, Float80Fields a, Float80Fields b, Soft::Exceptions& raised) {
+Float80Fields Apply(Cases::Op op, Float80Fields a, Float80Fields b) {
   switch (op) {
-    case Cases::Op::Add: return Soft::Add(a, b, raised);
-    case Cases::Op::Sub: return Soft::Sub(a, b, raised);
-    case Cases::Op::Mul: return Soft::Mul(a, b, raised);
-    case Cases::Op::Div: return Soft::Div(a, b, raised);
+    case Cases::Op::Add: return Soft::Add(a, b);
+    case Cases::Op::Sub: return Soft::Sub(a, b);
+    case Cases::Op::Mul: return Soft::Mul(a, b);
+    case Cases::Op::Div: return Soft::Div(a, b);
   }
   return {};
 }
@@ -24,9 +26,7 @@ Float80Fields Apply(Cases::Op op, Float80Fields a, Float80Fields b, Soft::Except
 TEST(SoftFloat80, BinaryOperations) {
   for (const Cases::BinaryCase& c : Cases::kBinaryCases) {
     SCOPED_TRACE(c.Name);
-    Soft::Exceptions raised = Soft::kNoExceptions;
-    EXPECT_EQ(Apply(c.Operation, c.A, c.B, raised), c.Expected);
-    EXPECT_EQ(raised, c.Raised);
+    EXPECT_EQ(Apply(c.Operation, c.A, c.B), c.Expected);
   }
 }
 
@@ -37,35 +37,30 @@ TEST(SoftFloat80, Compare) {
   }
 }
 
-TEST(SoftFloat80, RoundToIntegerAndToInt64) {
+TEST(SoftFloat80, RoundToInteger) {
   for (const Cases::RoundCase& c : Cases::kRoundCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Soft::RoundToInteger(c.X), c.ExpectedFloat);
-    Soft::Exceptions raised = Soft::kNoExceptions;
-    EXPECT_EQ(Soft::ToInt64(c.X, raised), c.ExpectedInteger);
-    EXPECT_EQ(raised, c.RaisedByInteger);
+    EXPECT_EQ(Soft::RoundToInteger(c.X), c.Expected);
   }
 }
 
 TEST(SoftFloat80, Scale) {
   for (const Cases::ScaleCase& c : Cases::kScaleCases) {
     SCOPED_TRACE(c.Name);
-    Soft::Exceptions raised = Soft::kNoExceptions;
-    EXPECT_EQ(Soft::Scale(c.X, c.N, raised), c.Expected);
-    EXPECT_EQ(raised, c.Raised);
+    EXPECT_EQ(Soft::Scale(c.X, c.N), c.Expected);
   }
 }
 
-TEST(SoftFloat80, FromInt64IsExact) {
-  EXPECT_EQ(Soft::FromInt64(0), Cases::kZero);
-  EXPECT_EQ(Soft::FromInt64(-3), (Float80Fields{true, Cases::kBias + 1, 0xC000000000000000}));
-  EXPECT_EQ(Soft::FromInt64(INT64_MIN), (Float80Fields{true, Cases::kBias + 63, 0x8000000000000000}));
-  EXPECT_EQ(Soft::FromInt64(INT64_MAX), (Float80Fields{false, Cases::kBias + 62, 0xFFFFFFFFFFFFFFFE}));
+TEST(SoftFloat80, FromIntIsExact) {
+  EXPECT_EQ(Soft::FromInt(0), Cases::kZero);
+  EXPECT_EQ(Soft::FromInt(-3), (Float80Fields{true, Cases::kBias + 1, 0xC000000000000000}));
+  EXPECT_EQ(Soft::FromInt(INT_MIN), (Float80Fields{true, Cases::kBias + 31, 0x8000000000000000}));
+  EXPECT_EQ(Soft::FromInt(INT_MAX), (Float80Fields{false, Cases::kBias + 30, 0xFFFFFFFE00000000}));
+  static_assert(Soft::FromInt(12) == Float80Fields{false, Cases::kBias + 3, 0xC000000000000000});
 }
 
-TEST(SoftFloat80, NegateAndAbsTouchOnlyTheSign) {
-  EXPECT_EQ(Soft::Negate(Cases::kZero), Cases::kMinusZero);
-  EXPECT_EQ(Soft::Negate(Cases::kSignalingNaN3), (Float80Fields{true, 0x7FFF, 0x8000000000000003}));
+TEST(SoftFloat80, AbsTouchesOnlyTheSign) {
+  EXPECT_EQ(Soft::Abs(Cases::kMinusZero), Cases::kZero);
   EXPECT_EQ(Soft::Abs(Soft::kIndefinite), (Float80Fields{false, 0x7FFF, 0xC000000000000000}));
   EXPECT_EQ(Soft::Abs(Cases::kUnnormal), Cases::kUnnormal);
 }

@@ -2,12 +2,13 @@
 // seeded operand pairs from families that reach every path (any bit pattern, the whole range,
 // near-equal exponents, cancellation, denormals and pseudo-denormals, results in the denormal
 // range and beyond the range, exact halfway cases, loan-sized values), comparing the result
-// bits and the exceptions that the program treats as faults. Built where long double is the
-// x87 extended format; a mismatch is reported with its operands in hex.
+// bits. Built where long double is the x87 extended format; a mismatch is reported with its
+// operands in hex.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cinttypes>
+#include <climits>
 #include <compare>
 #include <cstdint>
 #include <cstdio>
@@ -33,21 +34,18 @@ constexpr std::uint64_t kIntegerBit = Arithmetic::kFloat80IntegerBit;
 // Operand pairs per family and operation: nine families make well over a million per run.
 constexpr int kPairsPerFamily = 150000;
 
-using X87Reference::IntegerOutcome;
 using X87Reference::Op;
-using X87Reference::Outcome;
 
 const char* const kOpNames[] = {"Add", "Sub", "Mul", "Div"};
 
-Outcome Software(Op op, Float80Fields a, Float80Fields b) {
-  Outcome o;
+Float80Fields Software(Op op, Float80Fields a, Float80Fields b) {
   switch (op) {
-    case Op::Add: o.Value = Soft::Add(a, b, o.Raised); break;
-    case Op::Sub: o.Value = Soft::Sub(a, b, o.Raised); break;
-    case Op::Mul: o.Value = Soft::Mul(a, b, o.Raised); break;
-    case Op::Div: o.Value = Soft::Div(a, b, o.Raised); break;
+    case Op::Add: return Soft::Add(a, b);
+    case Op::Sub: return Soft::Sub(a, b);
+    case Op::Mul: return Soft::Mul(a, b);
+    case Op::Div: return Soft::Div(a, b);
   }
-  return o;
+  return {};
 }
 
 // ---- Reporting --------------------------------------------------------------------------
@@ -57,10 +55,6 @@ std::string Hex(Float80Fields f) {
   std::snprintf(text, sizeof text, "{%d, 0x%04X, 0x%016" PRIX64 "}", f.Negative ? 1 : 0,
                 f.BiasedExponent, f.Significand);
   return text;
-}
-
-std::string Describe(const Outcome& o) {
-  return Hex(o.Value) + " exceptions " + std::to_string(o.Raised);
 }
 
 // Counts the mismatches of one family and shows the first few in full.
@@ -341,11 +335,10 @@ void CheckOperation(Op op) {
     Tally tally(std::string(kOpNames[static_cast<int>(op)]) + ", " + family.Name);
     for (int i = 0; i < kPairsPerFamily; ++i) {
       const Pair p = family.Make(rng, op);
-      const Outcome want = X87Reference::Binary(op, p.A, p.B);
-      const Outcome got = Software(op, p.A, p.B);
+      const Float80Fields want = X87Reference::Binary(op, p.A, p.B);
+      const Float80Fields got = Software(op, p.A, p.B);
       tally.Check(want == got, [&] {
-        return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + Describe(want) + ", software " +
-               Describe(got);
+        return Hex(p.A) + " and " + Hex(p.B) + ": x87 " + Hex(want) + ", software " + Hex(got);
       });
     }
   }
@@ -426,44 +419,26 @@ TEST(SoftFloat80Differential, RoundToInteger) {
     Tally tally(std::string("RoundToInteger, ") + family.Name);
     for (int i = 0; i < 2 * kPairsPerFamily; ++i) {
       const Float80Fields x = family.Make(rng);
-      const Outcome want = X87Reference::RoundToInteger(x);
-      Outcome got;
-      got.Value = Soft::RoundToInteger(x, got.Raised);
+      const Float80Fields want = X87Reference::RoundToInteger(x);
+      const Float80Fields got = Soft::RoundToInteger(x);
       tally.Check(want == got,
-                  [&] { return Hex(x) + ": x87 " + Describe(want) + ", software " + Describe(got); });
+                  [&] { return Hex(x) + ": x87 " + Hex(want) + ", software " + Hex(got); });
     }
   }
 }
 
-TEST(SoftFloat80Differential, ToInt64) {
-  X87Hardware::PutRulesInForce();
-  std::uint64_t seed = 0x1E640000;
-  for (const NamedSingleFamily& family : kSingleFamilies) {
-    Rng rng(seed++);
-    Tally tally(std::string("ToInt64, ") + family.Name);
-    for (int i = 0; i < 2 * kPairsPerFamily; ++i) {
-      const Float80Fields x = family.Make(rng);
-      const IntegerOutcome want = X87Reference::ToInt64(x);
-      IntegerOutcome got{0, Soft::kNoExceptions};
-      got.Value = Soft::ToInt64(x, got.Raised);
-      tally.Check(want == got, [&] {
-        return Hex(x) + ": x87 " + std::to_string(want.Value) + " exceptions " +
-               std::to_string(want.Raised) + ", software " + std::to_string(got.Value) +
-               " exceptions " + std::to_string(got.Raised);
-      });
-    }
-  }
-}
-
-TEST(SoftFloat80Differential, FromInt64) {
+// Every int is exact in the format; FromInt gives the bits fild gives, over the whole range.
+TEST(SoftFloat80Differential, FromInt) {
   Rng rng(0xF1640000);
-  Tally tally("FromInt64");
+  Tally tally("FromInt");
   for (int i = 0; i < 8 * kPairsPerFamily; ++i) {
-    std::int64_t n = static_cast<std::int64_t>(rng.Next() >> rng.Below(64));
-    if (rng.Coin()) n = static_cast<std::int64_t>(~static_cast<std::uint64_t>(n) + 1);
-    if (rng.Below(64) == 0) n = rng.Coin() ? INT64_MIN : INT64_MAX;
-    const Float80Fields want = X87Reference::FromInt64(n);
-    const Float80Fields got = Soft::FromInt64(n);
+    // Magnitudes of every length from 1 to 32 bits, either sign; now and then 0 or an end.
+    const auto bits = static_cast<std::uint32_t>(rng.Next() >> (32 + rng.Below(32)));
+    int n = static_cast<int>(rng.Coin() ? 0 - bits : bits);
+    constexpr int kEnds[] = {0, INT_MIN, INT_MAX};
+    if (rng.Below(64) == 0) n = kEnds[rng.Below(3)];
+    const Float80Fields want = X87Reference::FromInt(n);
+    const Float80Fields got = Soft::FromInt(n);
     tally.Check(want == got,
                 [&] { return std::to_string(n) + ": x87 " + Hex(want) + ", software " + Hex(got); });
   }
@@ -499,12 +474,11 @@ TEST(SoftFloat80Differential, Scale) {
           n = rng.Between(-20000, 20000);
           break;
       }
-      const Outcome want = X87Reference::Scale(x, n);
-      Outcome got;
-      got.Value = Soft::Scale(x, n, got.Raised);
+      const Float80Fields want = X87Reference::Scale(x, n);
+      const Float80Fields got = Soft::Scale(x, n);
       tally.Check(want == got, [&] {
-        return Hex(x) + " by 2^" + std::to_string(n) + ": x87 " + Describe(want) + ", software " +
-               Describe(got);
+        return Hex(x) + " by 2^" + std::to_string(n) + ": x87 " + Hex(want) + ", software " +
+               Hex(got);
       });
     }
   }
@@ -518,8 +492,7 @@ TEST(SoftFloat80StoredCases, AreTheX87s) {
   X87Hardware::PutRulesInForce();
   for (const Cases::BinaryCase& c : Cases::kBinaryCases) {
     SCOPED_TRACE(c.Name);
-    const Outcome want{c.Expected, c.Raised};
-    EXPECT_EQ(Describe(X87Reference::Binary(static_cast<Op>(c.Operation), c.A, c.B)), Describe(want));
+    EXPECT_EQ(Hex(X87Reference::Binary(static_cast<Op>(c.Operation), c.A, c.B)), Hex(c.Expected));
   }
   for (const Cases::CompareCase& c : Cases::kCompareCases) {
     SCOPED_TRACE(c.Name);
@@ -527,16 +500,16 @@ TEST(SoftFloat80StoredCases, AreTheX87s) {
   }
   for (const Cases::RoundCase& c : Cases::kRoundCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Hex(X87Reference::RoundToInteger(c.X).Value), Hex(c.ExpectedFloat));
-    EXPECT_EQ(X87Reference::ToInt64(c.X), (IntegerOutcome{c.ExpectedInteger, c.RaisedByInteger}));
+    EXPECT_EQ(Hex(X87Reference::RoundToInteger(c.X)), Hex(c.Expected));
   }
   for (const Cases::ScaleCase& c : Cases::kScaleCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(Describe(X87Reference::Scale(c.X, c.N)), Describe(Outcome{c.Expected, c.Raised}));
+    EXPECT_EQ(Hex(X87Reference::Scale(c.X, c.N)), Hex(c.Expected));
   }
 }
 
-// ToBytes and FromBytes agree with the bytes of long double in memory, whatever the pattern.
+// BytesOfFields and FieldsOfBytes agree with the bytes of long double in memory, whatever the
+// pattern.
 TEST(SoftFloat80StoredCases, TenByteLayoutIsTheMemorys) {
   Rng rng(0xB1750000);
   for (int i = 0; i < 10000; ++i) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 #include "dialogue/FaultLine.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dialogue/DialogueSession.h"
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 #include "report/ReportFixture.h"
 #include "support/ScreenDump.h"
 

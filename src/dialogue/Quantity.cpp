@@ -1,11 +1,11 @@
 // The four rows of the quantity table, in the order of the enum.
-#include "dialogue/Quantities.h"
+#include "dialogue/Quantity.h"
 
 #include <array>
 #include <cassert>
 
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/SolveRate.h"
+#include "arithmetic/DetermineRate.h"
 #include "console/Keys.h"
 
 namespace Dialogue {
