@@ -216,7 +216,10 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     kill(session.Pid(), c.Signal);
     EXPECT_EQ(session.WaitExit(), 128 + c.Signal) << c.Name;
     EXPECT_TRUE(GivenBack(session)) << c.Name << ": raw " << InRawMode(session.Modes());
-    EXPECT_TRUE(WaitForTitle(session)) << c.Name << ": the screen did not stay";
+    // The screen stays, one row up: the prompt's new line under the key hints on row 25
+    // scrolls it.
+    EXPECT_TRUE(WaitWork(session, 1, 0, TestSupport::kTitlePrompt))
+        << c.Name << ": the screen did not stay\n" << session.Row(6);
   }
 }
 
