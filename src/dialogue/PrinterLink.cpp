@@ -2,6 +2,8 @@
 // that the report layer knows nothing of the console and the console nothing of printers.
 #include "dialogue/PrinterLink.h"
 
+#include "console/TerminalSignals.h"
+
 namespace Dialogue {
 
 PrinterLink::PrinterLink(Console::Terminal& terminal, Report::PrinterOutput& printer)
