@@ -11,7 +11,7 @@ ARGS ?=
 # The Debian packages' Maintainer field, as "Name <address>"; empty for the project's default.
 MAINTAINER ?=
 
-.PHONY: all deps build run test test-sanitize test-soft test-aarch64 bench fuzz install package clean
+.PHONY: all deps build run test test-sanitize test-soft test-clang test-aarch64 bench fuzz install package clean
 
 all: build
 
@@ -41,6 +41,13 @@ test-soft: deps
 	cmake --preset soft
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
+
+# Every test and benchmark built with clang, and every test run.
+test-clang:
+	@scripts/install-deps --clang
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
 
 # The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
 test-aarch64:

@@ -2,6 +2,7 @@
 // amount, a rate, a small negative value and one in the scientific layout.
 #include <benchmark/benchmark.h>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "arithmetic/Float48.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"

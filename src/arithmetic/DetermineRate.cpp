@@ -11,6 +11,7 @@
 #include "arithmetic/DetermineRate.h"
 
 #include "arithmetic/DetermineRateTestHooks.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/RateResidual.h"
 #include "arithmetic/SolveRate.h"
 

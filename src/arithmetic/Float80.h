@@ -11,7 +11,8 @@
 // step comes from one of two backends, chosen by the build (HEARTHLEDGER_FLOAT80_X87):
 // Float80X87.h computes on the processor's own x87 unit, Float80Soft.h on integers alone, on
 // any processor; both give the same bits for every operation. Ln and Exp, declared here too,
-// are computed in Float80LnExp.cpp; the decimal constants (0.1_f80) come from Float80Literal.h.
+// are computed in Float80LnExp.cpp; the decimal constants (0.1_f80) come from Float80Literal.h,
+// included where they are written.
 #pragma once
 
 #include <cassert>
@@ -160,4 +161,3 @@ inline Float80 Exp(const Float80& x) {
 
 }  // namespace Arithmetic
 
-#include "arithmetic/Float80Literal.h"

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <ostream>
 
+#include "arithmetic/BigNat.h"
+#include "arithmetic/NearestFloat80.h"
+
 namespace Arithmetic {
 
 namespace {
@@ -73,16 +76,18 @@ std::string DecimalText(Float80 x, int digits) {
   }
   while (all.size() > 1 && all.back() == '0') all.pop_back();
 
+  // Appended piece by piece: on a literal joined to a temporary string with +, GCC 12 at -O3
+  // warns falsely (-Wrestrict) inside the standard library's string code.
   std::string text = sign;
   if (exponent < -4 || exponent >= digits) {
     text += all[0];
-    if (all.size() > 1) text += "." + all.substr(1);
+    if (all.size() > 1) text.append(".").append(all, 1);
     const int magnitude = exponent < 0 ? -exponent : exponent;
     text += exponent < 0 ? "e-" : "e+";
     if (magnitude < 10) text += '0';
     text += std::to_string(magnitude);
   } else if (exponent < 0) {
-    text += "0." + std::string(-exponent - 1, '0') + all;
+    text.append("0.").append(-exponent - 1, '0').append(all);
   } else if (static_cast<int>(all.size()) <= exponent + 1) {
     text += all + std::string(exponent + 1 - all.size(), '0');
   } else {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/PowersOfTen.h"
 
 namespace Arithmetic {

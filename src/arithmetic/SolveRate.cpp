@@ -1,7 +1,9 @@
-// The Newton iteration for the interest rate: start at 10 % a month,
-// slope by a central difference over +-0.001, stop once an iterate moves by 0.00001 or less.
+// The plain Newton iteration for the interest rate: start at 10 % a month, slope by a central
+// difference over +-0.001, stop once an iterate moves by 0.00001 or less, with no safeguard
+// against an iterate that leaves the root's side or ends far from it.
 #include "arithmetic/SolveRate.h"
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/RateResidual.h"
 #include "arithmetic/SolveRateTestHooks.h"
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanValues.h"
 #include "arithmetic/RateResidual.h"
 
@@ -25,9 +26,9 @@ struct RateOutcome {
   explicit operator bool() const { return Error == Fault::None; }
 };
 
-// SolveRate: the Newton iteration with a central-difference slope over +-0.001, from
-// kRateStart until an iterate moves by kRateTolerance or less, the result in percent per
-// year. maxPasses, where given, bounds the passes: reaching it is Fault::NoRate.
+// SolveRate: the plain Newton iteration with a central-difference slope, with no safeguard:
+// NewtonPass from kRateStart until an iterate moves by kRateTolerance or less, the result in
+// percent per year. maxPasses, where given, bounds the passes: reaching it is Fault::NoRate.
 // LoanAmount 10000, Payment 1000, Years 1 give 35.074248927282094 % after 5 passes.
 RateOutcome SolveRate(const LoanValues& v, std::optional<int> maxPasses = std::nullopt) noexcept;
 

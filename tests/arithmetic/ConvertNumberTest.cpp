@@ -6,6 +6,7 @@
 #include "arithmetic/ConvertNumber.h"
 #include "arithmetic/Float48.h"
 #include "arithmetic/Float80Decimal.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/PowersOfTen.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "arithmetic/FaultReason.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"

@@ -7,6 +7,7 @@
 
 #include "arithmetic/Float48.h"
 #include "arithmetic/Float80Decimal.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/MakeFloat80.h"
 
 namespace {

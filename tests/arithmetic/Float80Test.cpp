@@ -1,11 +1,22 @@
 // Ln and Exp: their values within a unit in the last place and the faults at the edges of
-// their domains; the decimal constants and the decimal reference, exact against the fields;
-// the named operations where they differ from plain arithmetic (signed zeros, ties, NaNs).
+// their domains; the decimal constants and the decimal reference, exact against the fields
+// and against MPFR's reading of seeded random decimals; the named operations where they
+// differ from plain arithmetic (signed zeros, ties, NaNs).
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+// stdint.h before mpfr.h makes MPFR declare its uintmax_t functions.
+#include <stdint.h>  // NOLINT
+#include <mpfr.h>
 
 #include "arithmetic/Float80.h"
 #include "arithmetic/Float80Decimal.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/MakeFloat80.h"
+#include "arithmetic/MpfrFields.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {
@@ -77,8 +88,9 @@ struct LiteralCase {
 };
 
 // The nearest Float80, worked out apart with exact integer arithmetic: 0.1 rounds up to
-// ...CCCD, 2^-16445 is the smallest denormal, and the two integers halfway between
-// neighbours round to the even significand.
+// ...CCCD, 2^-16445 is the smallest denormal, the two integers and the two fractions halfway
+// between neighbours round to the even significand, and at either end of the range the 100th
+// digit of a decimal on each side of half a unit beyond it decides.
 const LiteralCase kLiterals[] = {
     {"0.1", 0.1_f80, {false, 16379, 0xCCCCCCCCCCCCCCCD}},
     {"0.00001", 0.00001_f80, {false, 16366, 0xA7C5AC471B478423}},
@@ -89,6 +101,19 @@ const LiteralCase kLiterals[] = {
     {"0", 0.0_f80, {false, 0, 0}},
     {"2^64+1", 18446744073709551617_f80, {false, 16383 + 64, 0x8000000000000000}},
     {"2^64+3", 18446744073709551619_f80, {false, 16383 + 64, 0x8000000000000002}},
+    {"1+2^-64", 1.0000000000000000000542101086242752217003726400434970855712890625_f80,
+     {false, 16383, 0x8000000000000000}},
+    {"1+3*2^-64", 1.0000000000000000001626303258728256651011179201304912567138671875_f80,
+     {false, 16383, 0x8000000000000002}},
+    {"largest, below half a unit above it",
+     1.189731495357231765053511589829488667966254004695567218956499277562499181851727204760449442904570461e4932_f80,
+     {false, 32766, 0xFFFFFFFFFFFFFFFF}},
+    {"2^-16445, above half of it",
+     1.822599765941237301264202966809709908199525407846781671860490243514185844316698868404780354312913603e-4951_f80,
+     {false, 0, 1}},
+    {"0, below half of 2^-16445",
+     1.822599765941237301264202966809709908199525407846781671860490243514185844316698868404780354312913602e-4951_f80,
+     {false, 0, 0}},
 };
 
 TEST(Float80Decimal, LiteralsAndTheReferenceAreTheNearestFloat80) {
@@ -100,8 +125,66 @@ TEST(Float80Decimal, LiteralsAndTheReferenceAreTheNearestFloat80) {
             (Float80Fields{true, 16379, 0xCCCCCCCCCCCCCCCD}));
   EXPECT_EQ(TestSupport::Decimal("1e-4952"), 0);  // below half the smallest denormal
   EXPECT_EQ(TestSupport::Decimal("1.2e4932"), TestSupport::Infinity());
+  // Just beyond half a unit above the largest, by the 100th digit: the nearest is infinity.
+  EXPECT_EQ(TestSupport::Decimal("1.18973149535723176505351158982948866796625400469556721895649927756"
+                                 "2499181851727204760449442904570462e4932"),
+            TestSupport::Infinity());
   EXPECT_FALSE(Arithmetic::ParseDecimal("1,5"));
   EXPECT_FALSE(Arithmetic::ParseDecimal("e5"));
+}
+
+// Whether MPFR reads text as x: rounded once to 64 bits within the format's exponent range,
+// then to the denormals' fixed unit below 2^-16382 (MPFR's emulation of them), an infinity
+// beyond the largest.
+bool MpfrReadsAs(const std::string& text, Float80 x) {
+  const mpfr_exp_t emin = mpfr_get_emin();
+  const mpfr_exp_t emax = mpfr_get_emax();
+  mpfr_set_emin(-16444);  // 2^-16445, the smallest denormal, is 0.1b x 2^-16444
+  mpfr_set_emax(16384);
+  mpfr_t read;
+  mpfr_t expected;
+  mpfr_init2(read, 64);
+  mpfr_init2(expected, 64);
+  mpfr_subnormalize(read, mpfr_strtofr(read, text.c_str(), nullptr, 10, MPFR_RNDN), MPFR_RNDN);
+  const Float80Fields f = Arithmetic::SplitFloat80(x);
+  bool same = mpfr_signbit(read) == f.Negative;
+  if (Arithmetic::IsInfinityFields(f)) {
+    same = same && mpfr_inf_p(read);
+  } else {
+    Arithmetic::SetFromFields(expected, f);
+    same = same && mpfr_equal_p(read, expected);
+  }
+  mpfr_clear(read);
+  mpfr_clear(expected);
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
+  return same;
+}
+
+// Decimals of 1 to 100 digits drawn at both ends of the range (the infinities, the largest,
+// the denormals and zero), around 1 and anywhere between.
+TEST(Float80Decimal, ReferenceIsMpfrsNearestOverTheRange) {
+  std::mt19937_64 draw(16);
+  for (int n = 0; n < 4000; ++n) {
+    const int digits = 1 + static_cast<int>(draw() % (n % 3 == 0 ? 100 : 21));
+    std::string text = draw() % 2 == 0 ? "-" : "";
+    text += static_cast<char>('1' + draw() % 9);
+    for (int i = 1; i < digits; ++i) text += static_cast<char>('0' + draw() % 10);
+    // The decimal exponent of the value, d.dd... x 10^magnitude.
+    int magnitude = 0;
+    switch (n % 4) {
+      case 0: magnitude = 4920 + static_cast<int>(draw() % 15); break;
+      case 1: magnitude = -4953 + static_cast<int>(draw() % 30); break;
+      case 2: magnitude = static_cast<int>(draw() % 41) - 20; break;
+      default: magnitude = static_cast<int>(draw() % 9887) - 4953; break;
+    }
+    text += 'e';
+    text += std::to_string(magnitude - (digits - 1));
+    const Arithmetic::Result<Float80> r = Arithmetic::ParseDecimal(text);
+    ASSERT_TRUE(r) << text;
+    EXPECT_TRUE(MpfrReadsAs(text, r.Value))
+        << text << " read as " << Arithmetic::DecimalText(r.Value, 21);
+  }
 }
 
 TEST(Float80Decimal, TextHasTheSignificantDigitsAsked) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/MakeFloat80.h"
 

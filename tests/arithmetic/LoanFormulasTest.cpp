@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/TypedLoan.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arithmetic/Float48.h"
+#include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
 #include "arithmetic/DetermineRate.h"

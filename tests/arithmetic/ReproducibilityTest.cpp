@@ -144,7 +144,7 @@ std::string Fixed(std::uint64_t n, int decimals) {
   if (static_cast<int>(digits.size()) <= decimals) {
     digits.insert(0, static_cast<std::size_t>(decimals + 1) - digits.size(), '0');
   }
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+  digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
   return digits;
 }
 
@@ -205,7 +205,7 @@ constexpr std::array<std::string_view, 16> kOddTokens = {
 std::string Token(SplitMix& rng, Field field) {
   const std::uint64_t shape = rng.Below(100);
   if (shape < 60) return OrdinaryToken(rng, field);
-  if (shape < 67) return "-" + OrdinaryToken(rng, field);
+  if (shape < 67) return '-' + OrdinaryToken(rng, field);
   if (shape < 71) {
     static constexpr std::array<std::string_view, 6> kZeros = {"0",   "0.0", "-0",
                                                                "0e7", ".0",  "-0.00"};
@@ -223,7 +223,8 @@ std::string Token(SplitMix& rng, Field field) {
   if (shape < 92) {  // long digit strings, the point anywhere
     const int count = static_cast<int>(rng.Between(18, 40));
     std::string digits = Digits(rng, count);
-    digits.insert(static_cast<std::size_t>(rng.Below(static_cast<std::uint64_t>(count + 1))), ".");
+    const auto point = static_cast<std::size_t>(rng.Below(static_cast<std::uint64_t>(count + 1)));
+    digits.insert(point, 1, '.');
     return digits;
   }
   if (shape < 96) return std::string(kOddTokens[rng.Below(kOddTokens.size())]);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arithmetic/Float48.h"
+#include "arithmetic/Float80Literal.h"
 #include "dialogue/Colors.h"
 #include "dialogue/DialogueSession.h"
 #include "dialogue/ReadField.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "arithmetic/Float80Literal.h"
 #include "report/PrintReport.h"
 #include "report/ReportFixture.h"
 
