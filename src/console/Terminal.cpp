@@ -244,8 +244,9 @@ Terminal::Terminal(std::string_view needsSize) : Local(std::make_unique<Terminal
   Signals::SetExitSequence(kExitReset);
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  // The kernel gives a terminal's session only to the processes of that session.
-  t.Controlling = tcgetsid(STDIN_FILENO) == getsid(0);
+  // Only on the caller's controlling terminal does tcgetpgrp succeed (ENOTTY elsewhere).
+  // tcgetsid would tell the same, but user-mode emulators do not all pass on its answer.
+  t.Controlling = tcgetpgrp(STDIN_FILENO) != -1;
   if (saved.c_cc[VINTR] != _POSIX_VDISABLE) t.BreakByte = static_cast<char>(saved.c_cc[VINTR]);
   // The terminal opened anew: a file description of its own, whose O_NONBLOCK no one else sees.
   int exitFd = -1;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,7 +216,14 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     // Sent once the title is painted whole and the program waits for a key: a signal in
     // the middle of a paint would cut a sequence short before the restore's.
     ASSERT_TRUE(session.WaitUntil([&] { return TestSupport::WaitsInPoll(session.Pid()); })) << c.Name;
-    kill(session.Pid(), c.Signal);
+    if (kill(session.Pid(), c.Signal) != 0) {
+      // A user-mode emulator keeps the last real-time signals for itself: kill refuses them
+      // as no signal of this system's (EINVAL), so no process can be ended by them here.
+      ASSERT_EQ(errno, EINVAL) << c.Name << ": " << std::strerror(errno);
+      std::printf("%s: kill says this system has no such signal; no ending by it to check\n",
+                  c.Name.c_str());
+      continue;
+    }
     EXPECT_EQ(session.WaitExit(), 128 + c.Signal) << c.Name;
     EXPECT_TRUE(GivenBack(session)) << c.Name << ": raw " << InRawMode(session.Modes());
     // The screen stays, one row up: the prompt's new line under the key hints on row 25
