@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   // The terminal is restored by its destructor on every return below.
   Console::Terminal terminal(kTerminalSizeNeeded);
   try {
-    Report::PrinterOutput printer(Report::PrinterPath());
+    Report::PrinterOutput printer(Report::PrinterSetting());
     const Dialogue::PrinterLink link(terminal, printer);
     Console::TextConsole console(terminal);
     Dialogue::State state;

@@ -1,5 +1,6 @@
 // The "Printer not ready" message: its wording, the shortening of a long path in its middle,
-// and its place in the work window, written and blanked as report runs end.
+// the hint that names the setting when no printer was found, and its place in the work
+// window, written and blanked as report runs end.
 #include "dialogue/PrinterMessage.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace {
 constexpr int kMessageColumn = 5;
 constexpr int kMessageRow = 7;
 constexpr std::string_view kNotReady = "Printer not ready: ";
+// With nothing set and no printer found: how to choose one, within the work window's 64 cells.
+constexpr std::string_view kNoneFound =
+    "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE";
 // What stands between the path and the reason.
 constexpr std::string_view kReasonSeparator = ": ";
 // What stands for the characters a long path gives up in its middle.
@@ -72,6 +76,9 @@ void ShowReportOutcome(Console::TextConsole& console, State& state,
       state.PrinterMessageShown = WriteAtMessagePlace(
           console, NotReadyMessage(Console::Cp437FromUtf8(outcome.Path),
                                    Console::Cp437FromUtf8(outcome.Reason), MessageRoom(console)));
+      return;
+    case Report::ReportEnd::NoneFound:
+      state.PrinterMessageShown = WriteAtMessagePlace(console, kNoneFound);
       return;
     case Report::ReportEnd::Stopped:
       return;

@@ -1,5 +1,5 @@
 // The printed summary: its 33 fixed lines with the four value lines, and the report run that
-// sends them to the printer and says how it ended.
+// hands them to the printer channel and says how it ended.
 #include "report/PrintReport.h"
 
 #include <string>
@@ -82,17 +82,9 @@ std::string ReportText(const Arithmetic::LoanValues& v, std::optional<ValueLine>
 
 ReportOutcome PrintReport(PrinterOutput& printer, const Arithmetic::LoanValues& v,
                           std::optional<ValueLine> marked) {
-  bool whole = printer.Ready();
-  if (whole) {
-    for (const std::string& line : ReportLines(v, marked)) {
-      if (!printer.WriteLine(line)) {
-        whole = false;
-        break;
-      }
-    }
-  }
-  if (whole) return {};
+  if (printer.WriteReport(ReportLines(v, marked))) return {};
   if (printer.Stopped()) return {ReportEnd::Stopped, "", ""};
+  if (printer.NoneFound()) return {ReportEnd::NoneFound, "", ""};
   return {ReportEnd::Failed, printer.Path(), printer.Reason()};
 }
 

@@ -17,15 +17,18 @@ enum class ValueLine { Payment, LoanAmount, AnnualRate, Years };
 
 // How a report run ended.
 enum class ReportEnd {
-  Whole,    // all 33 lines went out
-  Failed,   // the printer could not be opened or refused a line; Path and Reason say why
-  Stopped,  // the break key ended a wait for the printer; the run is ending
+  Whole,      // all 33 lines went out: to a device, or as one job the spooler accepted
+  Failed,     // the printer could not be opened or refused a line, or the spooler refused
+              // the job; Path and Reason say why
+  Stopped,    // the break key ended a wait for the printer; the run is ending
+  NoneFound,  // nothing is set, and neither /dev/lp0 nor a default spooler queue was found
 };
 
 struct ReportOutcome {
   ReportEnd End = ReportEnd::Whole;
-  std::string Path;    // Failed: the device's path, "/dev/lp0"
-  std::string Reason;  // Failed: the system's reason, "No such file or directory"
+  std::string Path;    // Failed: the device's path, "/dev/lp0", or the queue, "cups:office"
+  std::string Reason;  // Failed: the system's reason, "No such file or directory", or the
+                       // spooler's, "The printer or class does not exist."
 };
 
 // The 33 lines, without their line ends. marked is the value line that carries
@@ -38,9 +41,10 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v,
 std::string ReportText(const Arithmetic::LoanValues& v, std::optional<ValueLine> marked);
 
 // Sends the report line by line, stopping at the first line that fails (it is not sent
-// again), and tells how the run ended. With no device at "/tmp/x/lpt1" it gives
-// {Failed, "/tmp/x/lpt1", "No such file or directory"} and sends nothing; with a writable
-// file it appends the 33 lines, each ended by CR LF, and gives {Whole}.
+// again), or to a spooler queue as one job, and tells how the run ended. With no device at
+// "/tmp/x/lpt1" it gives {Failed, "/tmp/x/lpt1", "No such file or directory"} and sends
+// nothing; with a writable file it appends the 33 lines, each ended by CR LF, and gives
+// {Whole}; a queue gets the same bytes as one plain-text job.
 ReportOutcome PrintReport(PrinterOutput& printer, const Arithmetic::LoanValues& v,
                           std::optional<ValueLine> marked);
 

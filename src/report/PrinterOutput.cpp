@@ -2,7 +2,8 @@
 // mode for a serial line that keeps its XON/XOFF flow control and its own modes for the end,
 // and the bounded, non-blocking write of one line whose waits also wake for the wake hook. A
 // device that is missing, full, gone or stalled gives a failure with its reason; nothing here
-// ever waits without a bound or dies of SIGPIPE.
+// ever waits without a bound or dies of SIGPIPE. A report for the print spooler goes to
+// SendJob whole, and with nothing set the report goes to /dev/lp0 or else to the spooler.
 #include "report/PrinterOutput.h"
 
 #include <fcntl.h>
@@ -20,10 +21,11 @@
 #include <string>
 #include <utility>
 
+#include "report/WriteSignalsHeld.h"
+#include "report/SpoolerJob.h"
+
 namespace Report {
 namespace {
-
-constexpr const char* kDefaultPath = "/dev/lp0";
 // The reason given when the device takes nothing: a write of 0 bytes, or no room within the
 // wait bound. The system has no error code for either.
 constexpr const char* kTakesNoData = "the printer does not take data";
@@ -107,52 +109,37 @@ bool FileLeftItsPath(int fd, const std::string& path) {
   return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
-// Takes sig off the thread if it is pending, without waiting.
-void TakePending(int sig) {
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  const timespec noWait{};
-  ::sigtimedwait(&only, nullptr, &noWait);
+// write(2) with SIGPIPE and SIGXFSZ held off this thread (see WriteSignalsHeld): a reader
+// that went away gives -1 with errno EPIPE, a write past the file size limit (ulimit -f) -1
+// with EFBIG.
+ssize_t WriteWithoutSignals(int fd, const char* bytes, std::size_t count) {
+  const WriteSignalsHeld held;
+  return ::write(fd, bytes, count);
 }
 
-// write(2) with SIGPIPE and SIGXFSZ blocked for this thread only: a reader that went away
-// gives -1 with errno EPIPE, a write past the file size limit (ulimit -f) -1 with EFBIG. The
-// signal such a write raises is taken off the thread before the old mask is restored, so the
-// program's own disposition of either signal is never changed or used, and one that was
-// pending before is left for it.
-ssize_t WriteWithoutSignals(int fd, const char* bytes, std::size_t count) {
-  sigset_t raised;
-  sigemptyset(&raised);
-  sigaddset(&raised, SIGPIPE);
-  sigaddset(&raised, SIGXFSZ);
-  sigset_t before;
-  ::pthread_sigmask(SIG_BLOCK, &raised, &before);
-  sigset_t pending;
-  sigemptyset(&pending);
-  ::sigpending(&pending);
-  const bool pipePending = sigismember(&pending, SIGPIPE) == 1;
-  const bool sizePending = sigismember(&pending, SIGXFSZ) == 1;
-
-  const ssize_t written = ::write(fd, bytes, count);
-  const int err = errno;
-  if (written < 0 && err == EPIPE && !pipePending) TakePending(SIGPIPE);
-  if (written < 0 && err == EFBIG && !sizePending) TakePending(SIGXFSZ);
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  errno = err;
-  return written;
+// Whether something, a device or anything else, is at path now.
+bool Exists(std::string_view path) {
+  struct stat st {};
+  return ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
 }  // namespace
 
-std::string PrinterPath() {
-  const char* configured = std::getenv("HEARTHLEDGER_LPT1");
-  if (configured != nullptr && configured[0] != '\0') return configured;
-  return kDefaultPath;
-}
-
-PrinterOutput::PrinterOutput(std::string path, std::chrono::milliseconds waitBound)
-    : DevicePath(std::move(path)), WaitBound(waitBound) {
+PrinterOutput::PrinterOutput(std::string setting, std::chrono::milliseconds waitBound)
+    : Choice(ChoosePrinter(setting)), WaitBound(waitBound) {
+  switch (Choice.Kind) {
+    case PrinterKind::Path:
+      DevicePath = Choice.Name;
+      break;
+    case PrinterKind::Queue:
+      Target = std::string(kQueuePrefix) + Choice.Name;
+      return;
+    case PrinterKind::FirstFound:
+      DevicePath = kFirstDevice;
+      if (!Exists(DevicePath)) return;  // nothing there: the spooler is asked at the report
+      break;
+  }
+  Target = DevicePath;
   Ready();  // a failure is kept for the first report to tell
 }
 
@@ -167,6 +154,7 @@ void PrinterOutput::SetWakeHook(WakeHook hook) { Wake = std::move(hook); }
 void PrinterOutput::Open() {
   int err = 0;
   Fd = OpenPath(DevicePath, err);
+  OpenError = Fd < 0 ? err : 0;
   if (Fd < 0) {
     LastReason = std::strerror(err);
     Failed = true;
@@ -204,6 +192,49 @@ void PrinterOutput::RestoreModes() const noexcept {
 
 void PrinterOutput::RestoreModesOf(void* printer) noexcept {
   static_cast<const PrinterOutput*>(printer)->RestoreModes();
+}
+
+bool PrinterOutput::WriteReport(const std::vector<std::string>& lines) {
+  StoppedByHook = false;
+  FoundNothing = false;
+  if (Choice.Kind == PrinterKind::Queue) return SendToSpooler(Choice.Name, lines);
+  Target = DevicePath;
+  const bool there = Choice.Kind == PrinterKind::Path || Exists(DevicePath);
+  const bool ready = there && Ready();
+  if (!ready && there && (Choice.Kind == PrinterKind::Path || !NoDeviceBehind())) return false;
+  if (!ready) {
+    // Nothing set, and no printer at /dev/lp0: the spooler's default queue, if there is one.
+    Close();
+    const bool whole = SendToSpooler("", lines);
+    FoundNothing = !whole && !StoppedByHook && Target == kQueuePrefix;
+    return whole;
+  }
+  for (const std::string& line : lines) {
+    if (!WriteLine(line)) return false;
+  }
+  return true;
+}
+
+bool PrinterOutput::NoDeviceBehind() const {
+  // ENOENT: nothing at the path (it went away since it was looked at); ENXIO and ENODEV: a
+  // device node whose driver has no port behind it, as on a machine without a parallel port.
+  return Fd < 0 && (OpenError == ENOENT || OpenError == ENXIO || OpenError == ENODEV);
+}
+
+bool PrinterOutput::SendToSpooler(const std::string& queue, const std::vector<std::string>& lines) {
+  const JobOutcome job = SendJob(queue, lines, Wake, WaitBound);
+  Target = std::string(kQueuePrefix) + job.Queue;
+  switch (job.End) {
+    case JobEnd::Accepted:
+      return true;
+    case JobEnd::Refused:
+      LastReason = job.Reason;
+      return false;
+    case JobEnd::Stopped:
+      StoppedByHook = true;
+      return false;
+  }
+  return false;
 }
 
 bool PrinterOutput::Ready() {

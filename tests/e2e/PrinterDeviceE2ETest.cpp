@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <iostream>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -65,27 +64,34 @@ void RemoveIfPlainFile(const std::string& path) {
 }
 
 TEST(PrinterDeviceE2E, MissingDeviceUnderDevIsNeverCreated) {
+  ASSERT_FALSE(Exists("/dev/lp0"))
+      << "/dev/lp0 exists on this machine, so the default cannot be seen missing; run this "
+         "test where it does not exist";
   const std::string named = "/dev/hl-" + std::to_string(::getpid());
+  // With the setting unset the spooler is asked next: a client pointed at no scheduler.
+  ScratchFolder noSpooler("hearthledger-no-cups");
+  const std::vector<std::string> noScheduler = {
+      "CUPS_SERVER=" + (noSpooler / "cups.sock").string(),
+      "CUPS_SERVERROOT=" + noSpooler.Path.string(), "HOME=" + noSpooler.Path.string()};
   struct Case {
     std::optional<std::string> Setting;
     std::string Path;
+    std::string Message;
   };
-  std::vector<Case> cases = {{named, named}};
-  if (!Exists("/dev/lp0")) {
-    cases.push_back({std::nullopt, "/dev/lp0"});
-  } else {
-    std::cout << "/dev/lp0 exists here: the default path is not tried\n";
-  }
+  const Case cases[] = {
+      {named, named, "Printer not ready: " + named + ": No such file or directory"},
+      {std::nullopt, "/dev/lp0", "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"},
+  };
   for (const Case& c : cases) {
     ASSERT_FALSE(Exists(c.Path)) << c.Path;
     {
-      PtySession session(ProgramOptions(c.Setting));
+      PtySession::Options options = ProgramOptions(c.Setting);
+      options.Env.insert(options.Env.end(), noScheduler.begin(), noScheduler.end());
+      PtySession session(options);
       ASSERT_TRUE(WaitForTitle(session)) << c.Path;
       EXPECT_FALSE(Exists(c.Path)) << c.Path << " was created at start-up";
       session.Send(kF10);
-      EXPECT_TRUE(session.WaitForText(11, 13, "Printer not ready: " + c.Path +
-                                                  ": No such file or directory"))
-          << session.Row(13);
+      EXPECT_TRUE(session.WaitForText(11, 13, c.Message)) << session.Row(13);
       session.Send(kEsc);
       EXPECT_EQ(session.WaitExit(), 0);
       EXPECT_FALSE(Exists(c.Path)) << c.Path << " was created";

@@ -27,15 +27,22 @@ using namespace std::chrono_literals;
 using TestSupport::ReadWhole;
 using TestSupport::ScratchFolder;
 
-TEST(PrinterPath, EnvironmentOrFirstParallelPort) {
+// What HEARTHLEDGER_LPT1 makes of "LPT1": only the prefix "cups:" names a spooler queue.
+TEST(PrinterChoice, SettingNamesAPathAQueueOrNothing) {
+  using Report::PrinterKind;
   struct Case {
     std::optional<std::string> Setting;  // nullopt: not set at all
-    std::string Path;
+    PrinterKind Kind;
+    std::string Name;
   };
   const Case cases[] = {
-      {std::nullopt, "/dev/lp0"},
-      {"", "/dev/lp0"},
-      {"/tmp/a printer;rm -rf x", "/tmp/a printer;rm -rf x"},  // a path, never a command
+      {std::nullopt, PrinterKind::FirstFound, ""},
+      {"", PrinterKind::FirstFound, ""},
+      {"cups:office", PrinterKind::Queue, "office"},
+      {"cups:", PrinterKind::Queue, ""},
+      {"./cups:office", PrinterKind::Path, "./cups:office"},
+      {"/dev/lp0", PrinterKind::Path, "/dev/lp0"},
+      {"/tmp/a printer;rm -rf x", PrinterKind::Path, "/tmp/a printer;rm -rf x"},  // never a command
   };
   for (const Case& c : cases) {
     if (c.Setting) {
@@ -43,7 +50,9 @@ TEST(PrinterPath, EnvironmentOrFirstParallelPort) {
     } else {
       ::unsetenv("HEARTHLEDGER_LPT1");
     }
-    EXPECT_EQ(Report::PrinterPath(), c.Path);
+    const Report::PrinterChoice choice = Report::ChoosePrinter(Report::PrinterSetting());
+    EXPECT_EQ(choice.Kind, c.Kind) << c.Setting.value_or("(unset)");
+    EXPECT_EQ(choice.Name, c.Name) << c.Setting.value_or("(unset)");
   }
   ::unsetenv("HEARTHLEDGER_LPT1");
 }
