@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -85,6 +86,21 @@ Clock::time_point Settle(PtySession& session) {
   return last;
 }
 
+// Does what ends the run and times the end: from the act to the program's exit. An exit
+// code other than the expected one is reported as the benchmark's error.
+void TimeTheEnd(benchmark::State& state, PtySession& session, const std::function<void()>& act,
+                int expected) {
+  const auto start = Clock::now();
+  act();
+  const int code = session.WaitExit();
+  state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  state.counters["exit_code"] = code;
+  if (code != expected) {
+    state.SkipWithError(("the run ended with exit " + std::to_string(code) + ", not " +
+                         std::to_string(expected)).c_str());
+  }
+}
+
 void FirstFullScreen(benchmark::State& state) {
   const Target target = Measured();
   for (auto _ : state) {
@@ -132,14 +148,7 @@ void BreakAfterPaste(benchmark::State& state) {
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
-    const auto start = Clock::now();
-    session.Send(Keys::kCtrlC);
-    const int code = session.WaitExit();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (code != 255) {
-      state.SkipWithError(("the run did not end on Ctrl-C: exit " + std::to_string(code)).c_str());
-      break;
-    }
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
   state.SetLabel(target.Path);
 }
@@ -183,18 +192,13 @@ void BreakDuringStalledPrinter(benchmark::State& state) {
   }
   const TestSupport::StalledPipe pipe(std::string(folder.Path) + "/stalled");
   const PtySession::Options options = ProgramOptions(pipe.Path);
-  int exitCode = 0;
   for (auto _ : state) {
     PtySession session(options);
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    const auto start = Clock::now();
-    session.Send(Keys::kCtrlC);
-    exitCode = session.WaitExit();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
-  state.counters["exit_code"] = exitCode;
 }
 BENCHMARK(BreakDuringStalledPrinter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -208,14 +212,7 @@ void BreakWithOutputHeld(benchmark::State& state) {
     session.HoldOutput();
     session.Send("x");
     session.WaitUntil([&] { return TestSupport::WaitsForTerminalRoom(session.Pid()); });
-    const auto start = Clock::now();
-    session.Send(Keys::kCtrlC);
-    const int code = session.WaitExit(std::chrono::seconds(10));
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (code != 255) {
-      state.SkipWithError(("the run did not end within 10 s: exit " + std::to_string(code)).c_str());
-      break;
-    }
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
 }
 BENCHMARK(BreakWithOutputHeld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -236,11 +233,7 @@ void HangUpDuringStalledPrinter(benchmark::State& state) {
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    const auto start = Clock::now();
-    session.HangUp();
-    const int code = session.WaitExit(std::chrono::seconds(10));
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    state.counters["exit_code"] = code;
+    TimeTheEnd(state, session, [&] { session.HangUp(); }, 255);
   }
 }
 BENCHMARK(HangUpDuringStalledPrinter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -251,14 +244,7 @@ void EscAlone(benchmark::State& state) {
   for (auto _ : state) {
     PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
-    const auto start = Clock::now();
-    session.Send(Keys::kEsc);
-    const int code = session.WaitExit();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (code != 0) {
-      state.SkipWithError(("Esc did not end the run: exit " + std::to_string(code)).c_str());
-      break;
-    }
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kEsc); }, 0);
   }
 }
 BENCHMARK(EscAlone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
