@@ -1,11 +1,16 @@
 // bench_terminal: the program on a pseudo-terminal, measured as a user would feel it: the
 // time from start to the first full screen; for one character typed into a field, the bytes
 // sent to the terminal and the time until they are sent; the CPU used while it waits 5 s for
-// a key; the time from Ctrl-C to the end of the run after a 100 KB paste into a field; and
-// the time from Ctrl-C to the end of the run while a report waits for a printer that takes
-// nothing. The character and the paste are typed into the first field after F1. Targets: first screen within 20 ms, a
-// character in at most 40 bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled
-// printer within 50 ms.
+// a key; the time from Ctrl-C to the end of the run after a 100 KB paste into a field, while
+// a report waits for a printer that takes nothing, and while the terminal's output is held;
+// the time from a hang-up to the end while such a report waits (SIGHUP ignored); the time
+// from Esc alone on the title screen to the end; and the CPU and peak memory an unknown
+// sequence of 4 MB costs, in its ESC O and ESC [ forms. The character and the paste are typed
+// into the first field after F1. Targets: first screen within 20 ms, a character in at most 40
+// bytes and under 2 ms, idle CPU 0.00 s, Ctrl-C during a stalled printer and a hang-up
+// during a stalled printer within 50 ms, Ctrl-C with output held within 150 ms (the terminal
+// has 100 ms to make room for "^C"), Esc alone within 150 ms (it waits 100 ms for a key's
+// code to go on), a 4 MB sequence in under 0.2 s of CPU in either form.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,10 +22,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "e2e/ProgramSession.h"
+#include "e2e/StalledPipe.h"
 #include "support/ProcessWait.h"
 #include "support/PtySession.h"
 
@@ -39,6 +46,16 @@ struct Target {
 // The program as CMake built it, and F1.
 Target Measured() { return {HEARTHLEDGER_PROGRAM, Keys::kF1}; }
 
+
+// The peak resident memory of the process so far, in kilobytes (VmHWM).
+double PeakKilobytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  }
+  return 0;
+}
 
 // CPU time the process has used, in nanoseconds.
 double CpuNanoseconds(pid_t pid) {
@@ -67,6 +84,21 @@ Clock::time_point Settle(PtySession& session) {
     if (seen > 0 && TestSupport::WaitsInPoll(session.Pid()) && session.Output().size() == seen) break;
   }
   return last;
+}
+
+// Does what ends the run and times the end: from the act to the program's exit. An exit
+// code other than the expected one is reported as the benchmark's error.
+void TimeTheEnd(benchmark::State& state, PtySession& session, const std::function<void()>& act,
+                int expected) {
+  const auto start = Clock::now();
+  act();
+  const int code = session.WaitExit();
+  state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  state.counters["exit_code"] = code;
+  if (code != expected) {
+    state.SkipWithError(("the run ended with exit " + std::to_string(code) + ", not " +
+                         std::to_string(expected)).c_str());
+  }
 }
 
 void FirstFullScreen(benchmark::State& state) {
@@ -116,14 +148,7 @@ void BreakAfterPaste(benchmark::State& state) {
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
-    const auto start = Clock::now();
-    session.Send(Keys::kCtrlC);
-    const int code = session.WaitExit();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (code != 255) {
-      state.SkipWithError(("the run did not end on Ctrl-C: exit " + std::to_string(code)).c_str());
-      break;
-    }
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
   state.SetLabel(target.Path);
 }
@@ -144,42 +169,109 @@ void IdleCpu(benchmark::State& state) {
 }
 BENCHMARK(IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// A fresh folder under /tmp for a named pipe, removed again (empty) when it goes.
+struct PipeFolder {
+  PipeFolder() {
+    if (mkdtemp(Path) == nullptr) Path[0] = '\0';
+  }
+  ~PipeFolder() {
+    if (Path[0] != '\0') rmdir(Path);
+  }
+  PipeFolder(const PipeFolder&) = delete;
+  PipeFolder& operator=(const PipeFolder&) = delete;
+  char Path[31] = "/tmp/hearthledger-bench-XXXXXX";
+};
+
 // F10 with "LPT1" on a named pipe that is full and never read, then Ctrl-C once the report
 // waits for it: the time from the key to the end of the run (exit code 255).
 void BreakDuringStalledPrinter(benchmark::State& state) {
-  char folder[] = "/tmp/hearthledger-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  const PipeFolder folder;
+  if (folder.Path[0] == '\0') {
     state.SkipWithError("no scratch folder");
     return;
   }
-  const std::string fifo = std::string(folder) + "/stalled";
-  mkfifo(fifo.c_str(), 0600);
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  fcntl(filler, F_SETPIPE_SZ, 4096);
-  const std::string bytes(4096, 'f');
-  while (write(filler, bytes.data(), bytes.size()) > 0) {
-  }
-
-  const PtySession::Options options = ProgramOptions(fifo);
-  int exitCode = 0;
+  const TestSupport::StalledPipe pipe(std::string(folder.Path) + "/stalled");
+  const PtySession::Options options = ProgramOptions(pipe.Path);
   for (auto _ : state) {
     PtySession session(options);
     Settle(session);
     session.Send(Keys::kF10);
-    session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), fifo); });
-    const auto start = Clock::now();
-    session.Send(Keys::kCtrlC);
-    exitCode = session.WaitExit();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
-  state.counters["exit_code"] = exitCode;
-  close(filler);
-  close(reader);
-  unlink(fifo.c_str());
-  rmdir(folder);
 }
 BENCHMARK(BreakDuringStalledPrinter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Ctrl-C while the terminal's output is held (tcflow TCOOFF) and a write of the program's
+// waits for room: the time from the key to the end of the run, which must come without the
+// output ever moving again.
+void BreakWithOutputHeld(benchmark::State& state) {
+  for (auto _ : state) {
+    PtySession session(ProgramOptions("/dev/null"));
+    Settle(session);
+    session.HoldOutput();
+    session.Send("x");
+    session.WaitUntil([&] { return TestSupport::WaitsForTerminalRoom(session.Pid()); });
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+  }
+}
+BENCHMARK(BreakWithOutputHeld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// With SIGHUP ignored, F10 with "LPT1" on a full named pipe, then the terminal closed once the
+// report waits: the time from the hang-up to the end of the run.
+void HangUpDuringStalledPrinter(benchmark::State& state) {
+  const PipeFolder folder;
+  if (folder.Path[0] == '\0') {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const TestSupport::StalledPipe pipe(std::string(folder.Path) + "/stalled");
+  PtySession::Options options = ProgramOptions(pipe.Path);
+  options.Argv = {"/bin/sh", "-c", std::string("trap '' HUP; exec ") + HEARTHLEDGER_PROGRAM};
+  for (auto _ : state) {
+    PtySession session(options);
+    Settle(session);
+    session.Send(Keys::kF10);
+    session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
+    TimeTheEnd(state, session, [&] { session.HangUp(); }, 255);
+  }
+}
+BENCHMARK(HangUpDuringStalledPrinter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Esc alone on the title screen: the time from the key to the end of the run, the wait for
+// the rest of a function key's sequence included.
+void EscAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    PtySession session(ProgramOptions("/dev/null"));
+    Settle(session);
+    TimeTheEnd(state, session, [&] { session.Send(Keys::kEsc); }, 0);
+  }
+}
+BENCHMARK(EscAlone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// An unknown sequence of 4 MB on the title screen, then F2: the CPU the program spends from
+// the sequence's first byte until F2's screen (or any calculation screen) stands, and its
+// peak memory. Argument 0 is ESC O, digits, P; 1 is ESC [, digits, P.
+void LongSequenceCost(benchmark::State& state) {
+  const std::string digits(4 * 1024 * 1024, '1');
+  const std::string sequence = (state.range(0) == 0 ? "\x1bO" : "\x1b[") + digits + "P";
+  for (auto _ : state) {
+    PtySession session(ProgramOptions("/dev/null"));
+    Settle(session);
+    const double before = CpuNanoseconds(session.Pid());
+    const auto start = Clock::now();
+    session.Send(sequence);
+    session.Send(Keys::kF2);
+    const bool shown = session.WaitUntil(
+        [&] { return session.Text(7, 7, 13) == "Determine -> "; }, std::chrono::seconds(120));
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["cpu_s"] = (CpuNanoseconds(session.Pid()) - before) / 1e9;
+    state.counters["peak_rss_mb"] = PeakKilobytes(session.Pid()) / 1024;
+    if (!shown) state.SkipWithError("no calculation screen within 120 s");
+  }
+  state.SetLabel(state.range(0) == 0 ? "ESC O" : "ESC [");
+}
+BENCHMARK(LongSequenceCost)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

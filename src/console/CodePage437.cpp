@@ -77,6 +77,51 @@ int Cp437FromUnicode(char32_t codePoint) {
   return 128 + static_cast<int>(found - std::begin(kHigh));
 }
 
+std::string Cp437FromUtf8(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    // The length of the character lead begins and the least code point that needs it.
+    int length = 0;
+    char32_t least = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      length = 1;
+      cp = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      least = 0x80;
+      cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      least = 0x800;
+      cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      least = 0x10000;
+      cp = lead & 0x07;
+    }
+    int k = 1;
+    while (k < length && i + static_cast<std::size_t>(k) < text.size() &&
+           (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+      ++k;
+    }
+    const bool whole = length > 0 && k == length && cp >= least && cp <= 0x10FFFF &&
+                       !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (!whole) {
+      out += kStandIn;  // the lead byte alone; what follows it is judged on its own
+      ++i;
+      continue;
+    }
+    const int byte = Cp437FromUnicode(cp);
+    out += byte >= 0 ? static_cast<char>(byte) : kStandIn;
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 void AppendGlyph(std::string& out, std::uint8_t byte, bool utf8) {
   if (byte >= 32 && byte < 127) {
     out += static_cast<char>(byte);

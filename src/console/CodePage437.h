@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Console {
 
@@ -16,6 +17,13 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // 'é' gives 0x82, U+20AC '€' gives -1. Only printable bytes (32-126, 128-255) come back:
 // a glyph of a control byte (U+263A) is not taken for the control code.
 int Cp437FromUnicode(char32_t codePoint);
+
+// Text that comes from outside (a file name) as the screen's bytes, one per character:
+// Cp437FromUtf8("jos\xc3\xa9") gives "jos\x82" ("josé"). Each control byte (0-31, 127), each
+// byte that is not part of a well-formed UTF-8 character and each character code page 437
+// lacks becomes one kStandIn: Cp437FromUtf8("a\rb\xff\xe2\x82\xac") gives "a?b??".
+inline constexpr char kStandIn = '?';
+std::string Cp437FromUtf8(std::string_view text);
 
 // Appends what the terminal is sent to draw the byte: AppendGlyph(out, 0xC4, true) appends
 // "─" in UTF-8, AppendGlyph(out, 0xC4, false) appends "-". Never a control byte.

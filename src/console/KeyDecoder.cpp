@@ -62,10 +62,13 @@ int NumberScan(int n) {
 }
 
 // ESC O x: SS3, as VT100 keypads and xterm's cursor keys send; a modifier digit may come
-// before the letter (ESC O 2 P on some older terminals).
+// before the letter (ESC O 2 P on some older terminals). Digits beyond the longest key make
+// the sequence Overlong, as in the CSI form.
 Decoded DecodeSs3(std::string_view b, bool final) {
   std::size_t i = 2;
-  while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+  for (; i < b.size() && b[i] >= '0' && b[i] <= '9'; ++i) {
+    if (static_cast<int>(i) >= kLongestSequence) return Overlong(static_cast<int>(i));
+  }
   if (i >= b.size()) return final ? Dropped(static_cast<int>(b.size())) : NeedMore();
   const char letter = b[i];
   const int used = static_cast<int>(i + 1);

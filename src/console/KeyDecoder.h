@@ -30,7 +30,8 @@ struct Decoded {
 // Esc = 27 and an unfinished sequence is dropped. Empty bytes give NeedMore with Used 0.
 // ESC [ with 30 parameter or intermediate bytes and more to come is Overlong with Used 32:
 // "\x1b[", 200 digits and "~" give Overlong, Used 32, and DecodeSequenceTail then drops the
-// other 171 bytes.
+// other 171 bytes. ESC O with more than 30 digits is Overlong with Used 32 the same way, so
+// no form of sequence is held longer than 32 bytes.
 Decoded DecodeKey(std::string_view bytes, bool utf8, bool final);
 
 // The rest of a sequence that DecodeKey found Overlong, from the byte after those it used:

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/Device.h"
 
@@ -18,9 +19,11 @@ class Terminal final : public Device {
   // one-line reason ("standard output is not a terminal"), and the terminal is left alone.
   static std::string Problem();
 
-  // Enters the program's terminal mode and installs the signal handling; the destructor (and
-  // every other way the process ends) restores the modes the terminal had.
-  Terminal();
+  // Enters the program's terminal mode and installs the signal handling (TerminalSignals.h);
+  // the destructor (and every other way the process ends) restores the modes the terminal
+  // had. needsSize is the first line shown while the terminal is smaller than the screen,
+  // as "Calculator needs a terminal of 80 columns by 25 rows."; the second gives its size.
+  explicit Terminal(std::string_view needsSize);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -33,24 +36,19 @@ class Terminal final : public Device {
   void RepaintAll() override;
 
   // For a wait of the program's outside the key wait (the printer's): WakeFd() becomes
-  // readable when a signal was noted, and ServiceWake() then acts on it as the key wait would
-  // (a resize or a return from Ctrl-Z repaints) and returns false once the break key has been
-  // pressed. ServiceWake never waits.
+  // readable when a signal was noted; TerminalFd() is to be watched for TerminalEvents(),
+  // which is 0 (poll() reports a hang-up all the same) on the controlling terminal and
+  // POLLIN on any other, where Ctrl-C comes as a key. ServiceWake() then acts on what woke
+  // the wait as the key wait would (a resize or a return from a stop repaints, keys are kept
+  // for later) and returns false once the break key has been pressed or the terminal hung
+  // up. ServiceWake never waits.
   int WakeFd() const;
+  int TerminalFd() const;
+  short TerminalEvents() const;
   bool ServiceWake();
 
  private:
   const std::unique_ptr<TerminalState> Local;
 };
-
-// A device other than the terminal whose modes the program changed (the printer's line) is
-// put back by restore(context) on the ways of ending that skip the destructors: a fatal
-// signal, an uncaught exception, exit(). restore must be safe in a signal handler.
-// SetExitRestore(nullptr, nullptr) removes it again, before context goes away.
-void SetExitRestore(void (*restore)(void* context) noexcept, void* context) noexcept;
-
-// The one restore routine: terminal modes back, cursor shown, attributes reset, wrap on.
-// Safe to call more than once and from a signal handler.
-void RestoreTerminal() noexcept;
 
 }  // namespace Console

@@ -14,6 +14,13 @@
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"
 
+namespace {
+
+// What a terminal smaller than the screen shows first, above the size it has.
+constexpr const char* kTerminalSizeNeeded = "Hearthledger needs a terminal of 80 columns by 25 rows.";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   Arithmetic::EnforceArithmeticRules();
   if (const std::optional<Dialogue::Reply> reply = Dialogue::RunCommandLine(argc, argv)) {
@@ -27,7 +34,7 @@ int main(int argc, char** argv) {
   }
 
   // The terminal is restored by its destructor on every return below.
-  Console::Terminal terminal;
+  Console::Terminal terminal(kTerminalSizeNeeded);
   try {
     Report::PrinterOutput printer(Report::PrinterSetting());
     const Dialogue::PrinterLink link(terminal, printer);

@@ -2,11 +2,14 @@
 // that the report layer knows nothing of the console and the console nothing of printers.
 #include "dialogue/PrinterLink.h"
 
+#include "console/TerminalSignals.h"
+
 namespace Dialogue {
 
 PrinterLink::PrinterLink(Console::Terminal& terminal, Report::PrinterOutput& printer)
     : Printer(printer) {
-  Printer.SetWakeHook({terminal.WakeFd(), [&terminal] { return terminal.ServiceWake(); }});
+  Printer.SetWakeHook({terminal.WakeFd(), [&terminal] { return terminal.ServiceWake(); },
+                       terminal.TerminalFd(), terminal.TerminalEvents()});
   Console::SetExitRestore(&Report::PrinterOutput::RestoreModesOf, &Printer);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "console/CodePage437.h"
 #include "dialogue/Colors.h"
 
 namespace Dialogue {
@@ -70,8 +71,11 @@ void ShowReportOutcome(Console::TextConsole& console, State& state,
       state.PrinterMessageShown = false;
       return;
     case Report::ReportEnd::Failed:
+      // The path is any bytes the user set: shown as text, a cell for each character, so
+      // that none of them acts on the screen and a long one is shortened by characters.
       state.PrinterMessageShown = WriteAtMessagePlace(
-          console, NotReadyMessage(outcome.Path, outcome.Reason, MessageRoom(console)));
+          console, NotReadyMessage(Console::Cp437FromUtf8(outcome.Path),
+                                   Console::Cp437FromUtf8(outcome.Reason), MessageRoom(console)));
       return;
     case Report::ReportEnd::NoneFound:
       state.PrinterMessageShown = WriteAtMessagePlace(console, kNoneFound);

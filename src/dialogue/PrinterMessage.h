@@ -22,7 +22,8 @@ namespace Dialogue {
 std::string NotReadyMessage(std::string_view path, std::string_view reason, int room);
 
 // Tells the outcome of a report run. Failed: NotReadyMessage at (5,7) of the window in force,
-// in 0x07, cut to the room up to the window's right edge and filled up with blanks there, so
+// the path and reason first made screen text by Console::Cp437FromUtf8 (a control byte in
+// the path shows as a stand-in there instead of moving the cursor), in 0x07, cut to the room up to the window's right edge and filled up with blanks there, so
 // that nothing of a longer earlier message stays; state.PrinterMessageShown becomes true.
 // NoneFound: "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE" in the same
 // place and way.

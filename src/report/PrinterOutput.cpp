@@ -21,7 +21,7 @@
 #include <string>
 #include <utility>
 
-#include "report/SigpipeHeld.h"
+#include "report/WriteSignalsHeld.h"
 #include "report/SpoolerJob.h"
 
 namespace Report {
@@ -41,14 +41,20 @@ constexpr int kStopWaiting = -1;
 
 // InDeviceFolder("/dev/lp0") and InDeviceFolder("/tmp/../dev/x") are true,
 // InDeviceFolder("/tmp/loans.txt") is false: whether the path's folder, links followed, is
-// /dev or lies below it. There only what exists is opened.
+// /dev or lies below it, or lies on the file system of /dev where that is one of its own (a
+// folder /dev is bind-mounted on is /dev under another name). There only what exists is
+// opened.
 bool InDeviceFolder(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   char resolved[PATH_MAX];
   const std::string real = ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
-  return real == "/dev" || real.starts_with("/dev/");
+  if (real == "/dev" || real.starts_with("/dev/")) return true;
+  // Where /dev is a folder of the root file system, its device says nothing of a folder.
+  struct stat dev {}, root {}, here {};
+  return ::stat("/dev", &dev) == 0 && ::stat("/", &root) == 0 && dev.st_dev != root.st_dev &&
+         ::stat(folder.c_str(), &here) == 0 && here.st_dev == dev.st_dev;
 }
 
 // OpenPath("/tmp/report.txt", err) gives a descriptor open for appending, creating the file
@@ -103,10 +109,11 @@ bool FileLeftItsPath(int fd, const std::string& path) {
   return named.st_dev != open.st_dev || named.st_ino != open.st_ino;
 }
 
-// write(2) with SIGPIPE held off this thread (see SigpipeHeld): a reader that went away gives
-// -1 with errno EPIPE.
-ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t count) {
-  const SigpipeHeld noSigpipe;
+// write(2) with SIGPIPE and SIGXFSZ held off this thread (see WriteSignalsHeld): a reader
+// that went away gives -1 with errno EPIPE, a write past the file size limit (ulimit -f) -1
+// with EFBIG.
+ssize_t WriteWithoutSignals(int fd, const char* bytes, std::size_t count) {
+  const WriteSignalsHeld held;
   return ::write(fd, bytes, count);
 }
 
@@ -243,10 +250,13 @@ bool PrinterOutput::Ready() {
 int PrinterOutput::Wait(short events, int ms) {
   if (Wake.Service && !Wake.Service()) return kStopWaiting;
   // For the pace alone the device is left out (fd -1), so a hang-up cannot end it early.
-  pollfd watch[2] = {{events != 0 ? Fd : -1, events, 0}, {Wake.Fd, POLLIN, 0}};
-  const nfds_t count = Wake.Fd >= 0 && Wake.Service ? 2 : 1;
-  if (::poll(watch, count, ms) <= 0) return kWaitAgain;
-  if (count == 2 && (watch[1].revents & POLLIN) != 0) {
+  // Without a service the hook's descriptors are left out the same way.
+  const bool hooked = static_cast<bool>(Wake.Service);
+  pollfd watch[3] = {{events != 0 ? Fd : -1, events, 0},
+                     {hooked ? Wake.Fd : -1, POLLIN, 0},
+                     {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
+  if (::poll(watch, 3, ms) <= 0) return kWaitAgain;
+  if (watch[1].revents != 0 || watch[2].revents != 0) {
     return Wake.Service() ? kWaitAgain : kStopWaiting;
   }
   // An error or hang-up counts as ready too: the next write tells what it is.
@@ -277,7 +287,7 @@ bool PrinterOutput::WriteLine(std::string_view text) {
   std::size_t sent = 0;
   bool pollSaidReady = false;
   while (sent < line.size()) {
-    const ssize_t written = WriteWithoutSigpipe(Fd, line.data() + sent, line.size() - sent);
+    const ssize_t written = WriteWithoutSignals(Fd, line.data() + sent, line.size() - sent);
     if (written > 0) {
       // The device took part of the line: not a failure, the rest follows.
       sent += static_cast<std::size_t>(written);

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "report/SigpipeHeld.h"
+#include "report/WriteSignalsHeld.h"
 
 namespace Report {
 namespace {
@@ -67,13 +67,15 @@ struct JobWait {
   }
 
   // Waits until fd is ready for events, a slice at a time, woken also by the wake hook's
-  // descriptor; between slices as between libcups' waits (GoOn). False when the wait ended
+  // descriptors; between slices as between libcups' waits (GoOn). False when the wait ended
   // for the hook or the bound instead.
   bool WaitForReady(int fd, short events) {
+    const bool hooked = static_cast<bool>(Wake.Service);
     for (;;) {
-      pollfd watch[2] = {{fd, events, 0}, {Wake.Fd, POLLIN, 0}};
-      const nfds_t count = Wake.Fd >= 0 && Wake.Service ? 2 : 1;
-      if (::poll(watch, count, std::min(LeftMs(), kWaitSliceMs)) > 0 && watch[0].revents != 0) {
+      pollfd watch[3] = {{fd, events, 0},
+                         {hooked ? Wake.Fd : -1, POLLIN, 0},
+                         {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
+      if (::poll(watch, 3, std::min(LeftMs(), kWaitSliceMs)) > 0 && watch[0].revents != 0) {
         return true;
       }
       if (!GoOn()) return false;
@@ -291,7 +293,7 @@ JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
 JobOutcome SendJob(const std::string& queue, const std::vector<std::string>& lines,
                    const WakeHook& wake, std::chrono::milliseconds bound) {
   // A scheduler that closes the connection must not end the program with SIGPIPE.
-  const SigpipeHeld noSigpipe;
+  const WriteSignalsHeld noWriteSignals;
   JobWait wait{wake, Clock::now() + bound};
   const Connection connection(wait);
   if (connection.Http == nullptr) return Failure(wait, queue, kNoAnswer);

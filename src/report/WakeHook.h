@@ -6,13 +6,16 @@
 
 namespace Report {
 
-// Fd is watched for reading alongside what the wait is for; Service is called before each
-// wait and whenever Fd is readable, does what is due (it must take what made Fd readable) and
-// says whether to go on waiting. With the terminal's signal pipe as Fd, a resize is repainted
-// during the wait and the break key stops it.
+// Fd is watched for reading alongside what the wait is for, and OtherFd for OtherEvents
+// (with 0, for a hang-up or an error alone); Service is called before each wait and whenever
+// either wakes it, does what is due (it must take what woke it) and says whether to go on
+// waiting. With the terminal's signal pipe as Fd and the terminal as OtherFd, a resize is
+// repainted during the wait, and the break key or the terminal's hang-up stops it.
 struct WakeHook {
   int Fd = -1;
   std::function<bool()> Service;
+  int OtherFd = -1;
+  short OtherEvents = 0;
 };
 
 }  // namespace Report

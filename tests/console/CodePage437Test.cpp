@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/KeyDecoder.h"
 
 namespace Console {
@@ -48,6 +50,30 @@ TEST(CodePage437, TerminalIsNeverSentAControlByte) {
       EXPECT_EQ(d.Got.Char, byte) << byte;
       EXPECT_EQ(d.Used, static_cast<int>(utf8.size())) << byte;
     }
+  }
+}
+
+// Text from outside becomes one screen byte per character: the code page's byte where it
+// has the character, else one stand-in, and one stand-in for each byte no UTF-8 reads.
+TEST(CodePage437, TextFromOutsideTakesOneCellPerCharacter) {
+  const struct {
+    std::string Text;
+    std::string Screen;
+  } cases[] = {
+      {"/tmp/loans.txt", "/tmp/loans.txt"},
+      {"jos\xc3\xa9", "jos\x82"},
+      {"\xe2\x95\x94\xc2\xa0", "\xc9\xff"},                // box corner, no-break space
+      {std::string("\0\a\b\t\n\r\x1b\x7f", 8), "????????"},  // every control byte
+      {"\xc2\x85", "?"},                                     // a control of the upper half
+      {"\xe2\x82\xac", "?"},                                // no euro in the code page
+      {"\xf0\x9f\x98\x80", "?"},                            // one stand-in for the character
+      {"\xff\xfe\xa9", "???"},                              // no lead, stray continuation
+      {"\xc3" "A\xe2\x82", "?A??"},                         // broken off, ended early
+      {"\xc0\xaf\xe0\x80\xaf", "?????"},                   // over-long forms of '/'
+      {"\xed\xa0\x80", "???"},                              // a surrogate
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437FromUtf8(c.Text), c.Screen) << testing::PrintToString(c.Text);
   }
 }
 

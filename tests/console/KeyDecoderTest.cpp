@@ -45,6 +45,9 @@ TEST(DecodeKey, PrefixesWaitAndLeftoversDropWhole) {
       {"\x1b[1\r", true, false, Outcome::Dropped, 0, 0, 3},    // broken off: CR is a key again
       {"\x1b[11111111111111111111111111111111~", true, false, Outcome::Overlong, 0, 0, 32},
       {"\x1b[111111111111111111111111111111", true, false, Outcome::NeedMore, 0, 0, 0},
+      {"\x1bO111111111111111111111111111111P", true, false, Outcome::Got, 0, kScanF1, 33},
+      {"\x1bO1111111111111111111111111111111P", true, false, Outcome::Overlong, 0, 0, 32},
+      {"\x1bO1111111111111111111111111111111", true, false, Outcome::Overlong, 0, 0, 32},
       {"\x1bx", true, false, Outcome::Dropped, 0, 0, 2},       // Alt-x
       {"\x7f", true, false, Outcome::Got, kBackspace, 0, 1},
       {"\n", true, false, Outcome::Got, kEnter, 0, 1},
@@ -126,9 +129,11 @@ TEST(DecodeKey, BurstOfKeysComesOutInOrderWithoutStrayLetters) {
   }
 }
 
-// ESC [ and 200 digits and ~ go whole, whether they come in one read or in many.
+// ESC [ and 200 digits and ~, or ESC O and 200 digits and P, go whole, whether they come in
+// one read or in many.
 TEST(DecodeKey, LongSequenceGoesWholeInAnyChunks) {
-  const std::string bytes = "1\x1b[" + std::string(200, '7') + "~2\x1b[" + std::string(40, '3') + ";\r";
+  const std::string bytes = "1\x1b[" + std::string(200, '7') + "~2\x1bO" + std::string(200, '5') + "P\x1b[" +
+                            std::string(40, '3') + ";\r";
   for (const std::size_t chunk : {std::size_t{256}, std::size_t{33}, std::size_t{7}, std::size_t{1}}) {
     const std::vector<Key> keys = DecodeAll(bytes, chunk);
     ASSERT_EQ(keys.size(), 3U) << chunk;

@@ -109,7 +109,7 @@ int main() {
     std::fprintf(stderr, "console_probe: %s\n", problem.c_str());
     return 1;
   }
-  Console::Terminal terminal;
+  Console::Terminal terminal("Console probe needs a terminal of 80 columns by 25 rows.");
   Console::TextConsole console(terminal);
   try {
     return Run(console);

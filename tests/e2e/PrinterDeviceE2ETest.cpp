@@ -1,12 +1,14 @@
 // The printer channel on the devices "LPT1" can name, end to end on the real program: a
-// missing device under /dev is never created, the program's own terminal as printer keeps
-// Ctrl-C and is repainted after a report, the break key and a resize reach a stalled printer,
-// a serial line keeps its flow control and gets its modes back on every exit, and a report
-// file deleted between two reports is made anew.
+// missing device under /dev (or under a bind mount of it) is never created, the program's own
+// terminal as printer keeps Ctrl-C and is repainted after a report, the break key, a resize
+// and a hang-up reach a stalled printer, a serial line keeps its flow control and gets its
+// modes back on every exit, a file size limit refuses a report without ending the run, and a
+// report file deleted between two reports is made anew.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/ProgramSession.h"
+#include "e2e/StalledPipe.h"
 #include "report/ReportFixture.h"
 #include "support/ProcessWait.h"
 #include "support/PtySession.h"
@@ -34,6 +37,7 @@ using TestSupport::ReadFixture;
 using TestSupport::ReadWhole;
 using TestSupport::SameModes;
 using TestSupport::ScratchFolder;
+using TestSupport::StalledPipe;
 using TestSupport::WaitForTitle;
 using namespace TestSupport::Keys;
 
@@ -96,6 +100,40 @@ TEST(PrinterDeviceE2E, MissingDeviceUnderDevIsNeverCreated) {
   }
 }
 
+// A folder that is /dev under another name, a bind mount of it, is /dev all the same: nothing
+// is created there either. The program runs in a mount namespace of its own in which /dev
+// is mounted on a fresh folder; the folder is only ever removed with rmdir, which refuses a
+// folder that still has /dev on it.
+TEST(PrinterDeviceE2E, NothingIsCreatedInDevThroughABindMount) {
+  char folder[] = "/tmp/hl-devbind-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string leaf = "hl-bound-" + std::to_string(::getpid());
+  const std::string path = std::string(folder) + "/" + leaf;
+  ASSERT_FALSE(Exists("/dev/" + leaf));
+  PtySession::Options options = ProgramOptions(path);
+  // As root a mount namespace is enough; otherwise a user namespace maps the user to root.
+  const std::string unshare = ::getuid() == 0 ? "unshare --mount --propagation private"
+                                              : "unshare --mount --propagation private --map-root-user";
+  options.Argv = {"/bin/sh", "-c",
+                  "exec " + unshare + " /bin/sh -c 'mount --rbind /dev \"$1\" && exec \"$2\"' sh " +
+                      folder + " " + HEARTHLEDGER_PROGRAM};
+  {
+    PtySession session(options);
+    ASSERT_TRUE(WaitForTitle(session))
+        << "no mount namespace with /dev on " << folder << ": " << session.Row(1) << session.Row(2);
+    session.Send(kF10);
+    EXPECT_TRUE(session.WaitUntil([&] {
+      return session.Row(13).find(": No such file or directory") != std::string::npos;
+    })) << session.Row(13);
+    EXPECT_EQ(session.Text(11, 13, 19), "Printer not ready: ");
+    session.Send(kEsc);
+    EXPECT_EQ(session.WaitExit(), 0);
+  }
+  EXPECT_FALSE(Exists("/dev/" + leaf)) << "/dev/" << leaf << " was created";
+  RemoveIfPlainFile("/dev/" + leaf);
+  EXPECT_EQ(::rmdir(folder), 0) << folder;
+}
+
 // Every path of the program's own terminal: Ctrl-C still ends the run, so the terminal's
 // signal characters were left on.
 TEST(PrinterDeviceE2E, OwnTerminalAsPrinterKeepsTheBreakKey) {
@@ -133,29 +171,6 @@ TEST(PrinterDeviceE2E, ReportOnTheOwnTerminalIsFollowedByAWholeRepaint) {
   session.Send(kEsc);
   EXPECT_EQ(session.WaitExit(), 0);
 }
-
-// A named pipe whose reader never reads, filled to the brim before the program starts.
-class StalledPipe {
- public:
-  explicit StalledPipe(const std::string& path) : Path(path) {
-    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    Reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    Writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ::fcntl(Writer, F_SETPIPE_SZ, 4096);
-    const std::string filler(4096, 'f');
-    while (::write(Writer, filler.data(), filler.size()) > 0) {
-    }
-  }
-  ~StalledPipe() {
-    ::close(Writer);
-    ::close(Reader);
-  }
-  StalledPipe(const StalledPipe&) = delete;
-  StalledPipe& operator=(const StalledPipe&) = delete;
-
-  std::string Path;
-  int Reader = -1, Writer = -1;
-};
 
 // From the title screen, F10: the report waits for the printer at path, which takes nothing.
 bool StartStalledReport(PtySession& session, const std::string& path) {
@@ -196,6 +211,28 @@ TEST(PrinterDeviceE2E, ResizeDuringAStalledReportIsRepainted) {
       << "the report no longer waits";
 
   session.Send(kCtrlC);
+  EXPECT_EQ(session.WaitExit(), 255);
+}
+
+// With SIGHUP ignored (as under nohup), the terminal closed while a report waits for a printer
+// that takes nothing: the wait ends on the hang-up and so does the run. The printer catches
+// up right after the hang-up, so a program still waiting would send it the report then.
+TEST(PrinterDeviceE2E, HangUpEndsTheWaitForAStalledPrinter) {
+  ScratchFolder dir;
+  StalledPipe pipe(dir / "stalled");
+  PtySession::Options options = ProgramOptions(pipe.Path);
+  options.Argv = {"/bin/sh", "-c", std::string("trap '' HUP; exec ") + HEARTHLEDGER_PROGRAM};
+  PtySession session(options);
+  ASSERT_TRUE(StartStalledReport(session, pipe.Path));
+  session.HangUp();
+  std::string received;
+  EXPECT_TRUE(session.WaitUntil([&] {
+    received += TestSupport::Drain(pipe.Reader);
+    return session.WaitExit(std::chrono::milliseconds(0)) >= 0;
+  })) << "the run goes on after the hang-up";
+  received += TestSupport::Drain(pipe.Reader);
+  EXPECT_EQ(received.find_first_not_of(StalledPipe::kFiller), std::string::npos)
+      << "the printer got " << received.size() << " bytes after the hang-up";
   EXPECT_EQ(session.WaitExit(), 255);
 }
 
@@ -319,6 +356,31 @@ TEST(PrinterDeviceE2E, SerialLineGetsItsModesBackOnEveryExit) {
     EXPECT_EQ(session.WaitExit(), c.ExitCode) << c.Name;
     EXPECT_TRUE(SameModes(line.Modes(), line.Before)) << c.Name;
   }
+}
+
+// Under a file size limit (ulimit -f) with room for one report and a half, the second report
+// is refused at the limit with the system's reason, and the run goes on in the program's
+// modes: Esc still ends it with its closing screen.
+TEST(PrinterDeviceE2E, AFileSizeLimitRefusesTheReportAndTheRunGoesOn) {
+  ScratchFolder dir("hl");
+  const std::string path = dir / "lpt1";
+  const std::string report = ReadFixture("before-input.txt");
+  const rlim_t limit = report.size() + report.size() / 2;
+  PtySession::Options options = ProgramOptions(path);
+  options.Limits = {{RLIMIT_FSIZE, limit}};
+  PtySession session(options);
+  ASSERT_TRUE(WaitForTitle(session));
+  const termios programModes = session.Modes();
+  session.Send(kF10);
+  ASSERT_TRUE(session.WaitUntil([&] { return ReadWhole(path).size() >= report.size(); }));
+  session.Send(kF10);
+  EXPECT_TRUE(session.WaitForText(11, 13, "Printer not ready: " + path + ": File too large"))
+      << session.Row(13);
+  EXPECT_EQ(ReadWhole(path).size(), limit);
+  EXPECT_TRUE(SameModes(session.Modes(), programModes));
+  session.Send(kEsc);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(SameModes(session.Modes(), session.InitialModes()));
 }
 
 // A report file deleted after a report: the next report makes it anew at the same path

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "e2e/ProgramSession.h"
+#include "report/ReportFixture.h"
 #include "support/PtySession.h"
 
 namespace {
@@ -184,6 +187,63 @@ TEST(ScreenTruthE2E, ThePrintersReasonStandsWhole) {
     ASSERT_TRUE(p.WaitWork(5, 5, kContinuePrompt)) << c.Name;
     ASSERT_LE(c.Shown.size(), 64u) << c.Name;
     EXPECT_EQ(p.Work(5, 7, 64), c.Shown + std::string(64 - c.Shown.size(), ' ')) << c.Name;
+  }
+}
+
+// A printer path is shown as text on the message's row alone: UTF-8 as the screen's glyphs,
+// each control byte and each byte that is no UTF-8 as one "?", and a path too long for the
+// row shortened by its characters. No bell rings and every other row stays as it was. The
+// paths are folders (the reason "Is a directory") under a folder of 14 characters.
+TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
+  const std::string e = "\xc3\xa9";  // é
+  std::string manyE;
+  for (int i = 0; i < 30; ++i) manyE += e;
+  struct Case {
+    const char* Name;
+    std::string Leaf;
+    // The message's 64 cells, given the scratch folder's path.
+    std::function<std::string(const std::string&)> Shown;
+  };
+  const Case cases[] = {
+      {"control bytes", "c\r\b\n\x07\x1b\x7f-x",
+       [](const std::string& dir) {
+         return "Printer not ready: " + dir + "/c" + std::string(6, '?') + "-x: Is a directory";
+       }},
+      {"UTF-8 and bytes that are none", "jos\xc3\xa9-\xff\xc3",
+       [&](const std::string& dir) {
+         return "Printer not ready: " + dir + "/jos" + e + "-" + std::string(2, '?') + ": Is a directory";
+       }},
+      {"a long UTF-8 path", manyE, [&](const std::string& dir) {
+         std::string tail;
+         for (int i = 0; i < 13; ++i) tail += e;
+         return "Printer not ready: " + dir.substr(0, 13) + "..." + tail + ": Is a directory";
+       }},
+  };
+  for (const Case& c : cases) {
+    TestSupport::ScratchFolder dir("hl");
+    ASSERT_EQ(dir.Path.string().size(), 14u);
+    const std::string path = dir.Path.string() + "/" + c.Leaf;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << c.Name;
+    Program p(path);
+    ASSERT_TRUE(p.Started) << c.Name;
+    std::string before[26];
+    for (int row = 1; row <= 25; ++row) before[row] = p.Session->Row(row);
+    p.Session->Send(kF10);
+    ASSERT_TRUE(p.WaitWork(5, 5, kContinuePrompt)) << c.Name;
+    EXPECT_TRUE(p.Session->WaitUntil([&] {
+      return p.Session->Output().find(": Is a directory") != std::string::npos;
+    })) << c.Name;
+    std::string shown = c.Shown(dir.Path.string());
+    // Blanks fill the row up to the window's edge: 64 cells, each character one.
+    const auto cells = std::count_if(shown.begin(), shown.end(),
+                                     [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+    shown.append(static_cast<std::size_t>(std::max<long>(0, 64 - cells)), ' ');
+    EXPECT_EQ(p.Work(5, 7, 64), shown) << c.Name;
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 5 + 6 || row == 7 + 6) continue;  // the continue prompt's and the message's
+      EXPECT_EQ(p.Session->Row(row), before[row]) << c.Name << ", row " << row;
+    }
+    EXPECT_EQ(p.Session->Bells(), 0) << c.Name;
   }
 }
 

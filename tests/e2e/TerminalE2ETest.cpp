@@ -247,7 +247,7 @@ TEST(TerminalSize, TooSmallWaitsThenRedrawsWhenGrown) {
   PtySession::Options options = ProbeOptions();
   options.Rows = 24;
   PtySession session(options);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns by 25 rows."))
+  ASSERT_TRUE(session.WaitForText(1, 1, "Console probe needs a terminal of 80 columns by 25 rows."))
       << session.Output();
   EXPECT_NE(session.Row(2).find("80 columns by 24 rows"), std::string::npos) << session.Row(2);
   EXPECT_NE(session.Output().find("\x1b[8;25;80t"), std::string::npos);
@@ -257,7 +257,7 @@ TEST(TerminalSize, TooSmallWaitsThenRedrawsWhenGrown) {
   EXPECT_EQ(session.Attribute(74, 20), 0x70);
   // Shrunk again and grown again, nothing on the grid is lost.
   session.Resize(70, 25);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Hearthledger needs"));
+  ASSERT_TRUE(session.WaitForText(1, 1, "Console probe needs"));
   session.Resize(80, 25);
   ASSERT_TRUE(WaitForProbeScreen(session)) << session.Row(22);
   EXPECT_EQ(session.Text(10, 3, 13), "Black on grey");
@@ -269,7 +269,7 @@ TEST(TerminalSize, CtrlCEndsTheWaitForALargerTerminal) {
   PtySession::Options options = ProbeOptions();
   options.Rows = 24;
   PtySession session(options);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Hearthledger needs"));
+  ASSERT_TRUE(session.WaitForText(1, 1, "Console probe needs"));
   session.Send("\x03");
   EXPECT_EQ(session.WaitExit(), 255);
   EXPECT_TRUE(SameModes(session.Modes(), session.InitialModes()));

@@ -71,6 +71,7 @@ struct PtySession::State {
 
   // Reads whatever the program has written so far into the emulator; never waits.
   void Drain() {
+    if (Master < 0) return;  // hung up
     char buffer[4096];
     for (;;) {
       const ssize_t n = read(Master, buffer, sizeof buffer);
@@ -87,6 +88,7 @@ struct PtySession::State {
   }
 
   void WriteAll(std::string_view bytes) {
+    if (Master < 0) throw std::runtime_error("write to the pseudo-terminal: it has been hung up");
     while (!bytes.empty()) {
       const ssize_t n = write(Master, bytes.data(), bytes.size());
       if (n > 0) {
@@ -164,8 +166,14 @@ PtySession::PtySession(const Options& options) : S(std::make_unique<State>(optio
     for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
     const rlimit noCore = {0, 0};  // a program the tests crash on purpose leaves no core file
     setrlimit(RLIMIT_CORE, &noCore);
+    for (const Options::Limit& limit : options.Limits) {
+      rlimit value{};
+      getrlimit(limit.Resource, &value);
+      value.rlim_cur = std::min(limit.Value, value.rlim_max);
+      setrlimit(limit.Resource, &value);
+    }
     setsid();
-    ioctl(S->Slave, TIOCSCTTY, 0);
+    if (options.ControllingTerminal) ioctl(S->Slave, TIOCSCTTY, 0);
     dup2(S->Slave, 0);
     dup2(S->Slave, 1);
     dup2(S->Slave, 2);
@@ -213,7 +221,7 @@ PtySession::~PtySession() {
     }
   }
   if (S->ChildFd >= 0) close(S->ChildFd);
-  close(S->Master);
+  if (S->Master >= 0) close(S->Master);
   close(S->Slave);
 }
 
@@ -288,7 +296,21 @@ void PtySession::Resize(int columns, int rows) {
   ioctl(S->Master, TIOCSWINSZ, &size);
 }
 
+void PtySession::HoldOutput() { tcflow(S->Slave, TCOOFF); }
+
+void PtySession::ResumeOutput() { tcflow(S->Slave, TCOON); }
+
+void PtySession::HangUp() {
+  S->Drain();
+  if (S->Master >= 0) close(S->Master);
+  S->Master = -1;
+}
+
 pid_t PtySession::Pid() const { return S->Child; }
+
+// Asked of the master side: the slave would answer only the process it is the controlling
+// terminal of.
+pid_t PtySession::ForegroundGroup() const { return S->Master >= 0 ? tcgetpgrp(S->Master) : -1; }
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

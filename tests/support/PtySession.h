@@ -4,8 +4,9 @@
 // with a generous bound, for what they expect to appear.
 #pragma once
 
-#include <termios.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +31,17 @@ class PtySession {
     // nothing there, but an emulator it runs under may (qemu tells of a core-dumping signal
     // there), which on a terminal that takes no output would hold the process up.
     std::string ErrorPath;
+    // Resource limits set in the program before it starts: {RLIMIT_FSIZE, 1500} lets it
+    // write files of at most 1500 bytes. Each sets the soft limit, within the hard one.
+    struct Limit {
+      int Resource;
+      rlim_t Value;
+    };
+    std::vector<Limit> Limits;
+    // The program leads a session of its own on the terminal; false leaves the terminal out
+    // of that session (no controlling terminal), as a launcher that calls setsid() and hands
+    // the terminal on does: the terminal's signal keys then reach no process.
+    bool ControllingTerminal = true;
   };
 
   explicit PtySession(const Options& options);
@@ -78,7 +90,20 @@ class PtySession {
   // Changes the terminal's size; the program gets SIGWINCH.
   void Resize(int columns, int rows);
 
+  // Stops the terminal's output, as Scroll Lock on the Linux console does (tcflow TCOOFF):
+  // the program's writes wait until ResumeOutput, or are refused at once when non-blocking.
+  void HoldOutput();
+  void ResumeOutput();
+
+  // Closes the terminal, as closing its window does: the program's side is hung up, and the
+  // program gets SIGHUP unless it ignores it. Output that comes later is not read, and
+  // nothing can be sent any more; WaitExit still waits for the program to end.
+  void HangUp();
+
   pid_t Pid() const;
+  // The terminal's foreground process group: under a shell, that of the job it runs there
+  // (its first process's pid); -1 when there is none.
+  pid_t ForegroundGroup() const;
 
  private:
   struct State;
