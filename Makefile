@@ -49,13 +49,25 @@ test-clang:
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
 
-# The whole suite cross-built for aarch64 and run under qemu's user-mode emulator.
+# The whole suite cross-built for another Debian architecture and run under qemu's user-mode
+# emulator: make test-cross ARCH=armhf (arm64, armhf, i386, ppc64el, s390x), or make test-armhf.
+# i386 is built and tested twice, on the x87 unit and on the software Float80.
+CROSS_ARCHES := arm64 armhf i386 ppc64el s390x
+cross_presets = $(or $(filter-out arm64 i386,$(1)),$(if $(filter arm64,$(1)),aarch64,i386 i386-soft))
+ARCH ?=
+.PHONY: test-cross test-armhf test-i386 test-ppc64el test-s390x
+test-cross:
+	@[ -n "$(filter $(ARCH),$(CROSS_ARCHES))" ] || { echo "make test-cross ARCH=... with one of: $(CROSS_ARCHES)" >&2; exit 2; }
+	@scripts/install-deps --cross $(ARCH)
+	@scripts/enable-binfmt $(ARCH)
+	for preset in $(call cross_presets,$(ARCH)); do \
+	  cmake --preset $$preset && cmake --build --preset $$preset -j $(JOBS) && \
+	  ctest --preset $$preset -j $(JOBS) || exit 1; \
+	done
 test-aarch64:
-	@scripts/install-deps --aarch64
-	@scripts/enable-aarch64-binfmt
-	cmake --preset aarch64
-	cmake --build --preset aarch64 -j $(JOBS)
-	ctest --preset aarch64 -j $(JOBS)
+	@$(MAKE) --no-print-directory test-cross ARCH=arm64
+test-armhf test-i386 test-ppc64el test-s390x:
+	@$(MAKE) --no-print-directory test-cross ARCH=$(@:test-%=%)
 
 bench: build
 	scripts/run-benchmarks build/release
@@ -71,10 +83,21 @@ install:
 	cmake --build --preset dist -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install build/dist --prefix "$(PREFIX)"
 
+# This machine's Debian package.
 package:
 	@scripts/install-deps --package
-	@scripts/install-deps --aarch64
 	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)"
+
+# The Debian packages of every architecture, each checked: make packages PACKAGE_ARCHES="armhf"
+# for fewer.
+PACKAGE_ARCHES ?= amd64 arm64 armhf i386 ppc64el s390x
+HOST_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+.PHONY: packages
+packages:
+	@scripts/install-deps --package
+	@for arch in $(filter-out $(HOST_ARCH),$(PACKAGE_ARCHES)); do scripts/install-deps --cross $$arch || exit 1; done
+	JOBS=$(JOBS) scripts/build-packages "$(MAINTAINER)" $(PACKAGE_ARCHES)
+	for arch in $(PACKAGE_ARCHES); do scripts/check-package build/packages/hearthledger_*_$$arch.deb || exit 1; done
 
 clean:
 	rm -rf build

@@ -5,8 +5,8 @@
 # resolved at start-up (bindnow), and the processor's control-flow protection: CET on x86,
 # pointer authentication and branch targets on aarch64. None of them touches a floating-point
 # operation, so the arithmetic's bits are the same with and without them.
-# The optimised presets (release, soft, dist, aarch64) turn it on; _FORTIFY_SOURCE needs the
-# optimiser, so the debug and sanitizer presets leave it off.
+# The optimised presets (release, soft, dist and every cross build) turn it on; _FORTIFY_SOURCE
+# needs the optimiser, so the debug and sanitizer presets leave it off.
 option(HEARTHLEDGER_HARDENING "Build with Debian's hardening flags" OFF)
 if(NOT HEARTHLEDGER_HARDENING)
   return()

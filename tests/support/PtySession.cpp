@@ -36,10 +36,15 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }
 
 // The child's environment: a small clean one, with TERM and LANG, and the caller's entries
-// replacing any default of the same name.
+// replacing any default of the same name. A cross-built test runs under qemu, told by
+// QEMU_LD_PREFIX where the target's loader and libraries are; the child, started by the kernel
+// through the same emulator, needs it too.
 std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
   std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp",
                                   "LANG=C.UTF-8", "PS1=$ "};
+  if (const char* prefix = std::getenv("QEMU_LD_PREFIX")) {
+    env.push_back(std::string("QEMU_LD_PREFIX=") + prefix);
+  }
   if (!options.Term.empty()) env.push_back("TERM=" + options.Term);
   for (const std::string& entry : options.Env) {
     const std::string name = entry.substr(0, entry.find('=') + 1);
