@@ -10,6 +10,7 @@
 
 // stdint.h before mpfr.h makes MPFR declare its uintmax_t functions.
 #include <stdint.h>  // NOLINT
+
 #include <mpfr.h>
 
 #include "arithmetic/Float80.h"

@@ -23,6 +23,7 @@
 
 // stdint.h before mpfr.h makes MPFR declare its uintmax_t functions.
 #include <stdint.h>  // NOLINT
+
 #include <mpfr.h>
 
 #include "arithmetic/Float80Fields.h"
