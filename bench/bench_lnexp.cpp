@@ -111,7 +111,8 @@ void BM_LnExpPairs7803(benchmark::State& state) {
   const std::vector<Float80> bases = ValuesOf(kBases);
   for (auto _ : state) {
     for (int n = 0; n < kPairs; ++n) {
-      benchmark::DoNotOptimize(Arithmetic::Exp(Arithmetic::Mul(360, Arithmetic::Ln(bases[n % kArguments]))));
+      benchmark::DoNotOptimize(
+          Arithmetic::Exp(Arithmetic::Mul(360, Arithmetic::Ln(bases[n % kArguments]))));
     }
   }
 }

@@ -3,10 +3,10 @@
 // rates found back from rounded payments (under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/Float48.h"
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {

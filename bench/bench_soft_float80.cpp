@@ -21,7 +21,8 @@ std::vector<Float80Fields> Operands() {
   for (std::size_t i = 0; i < kOperands; ++i) {
     state = state * 6364136223846793005 + 1442695040888963407;
     const int exponent = Arithmetic::kFloat80Bias - 20 + static_cast<int>((state >> 33) % 51);
-    values.push_back({(state & 1) != 0 && i % 4 == 0, exponent, state | Arithmetic::kFloat80IntegerBit});
+    values.push_back(
+        {(state & 1) != 0 && i % 4 == 0, exponent, state | Arithmetic::kFloat80IntegerBit});
   }
   return values;
 }

@@ -46,7 +46,6 @@ struct Target {
 // The program as CMake built it, and F1.
 Target Measured() { return {HEARTHLEDGER_PROGRAM, Keys::kF1}; }
 
-
 // The peak resident memory of the process so far, in kilobytes (VmHWM).
 double PeakKilobytes(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -81,7 +80,8 @@ Clock::time_point Settle(PtySession& session) {
           return false;
         },
         std::chrono::milliseconds(1));
-    if (seen > 0 && TestSupport::WaitsInPoll(session.Pid()) && session.Output().size() == seen) break;
+    if (seen > 0 && TestSupport::WaitsInPoll(session.Pid()) && session.Output().size() == seen)
+      break;
   }
   return last;
 }
@@ -96,8 +96,9 @@ void TimeTheEnd(benchmark::State& state, PtySession& session, const std::functio
   state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   state.counters["exit_code"] = code;
   if (code != expected) {
-    state.SkipWithError(("the run ended with exit " + std::to_string(code) + ", not " +
-                         std::to_string(expected)).c_str());
+    state.SkipWithError(
+        ("the run ended with exit " + std::to_string(code) + ", not " + std::to_string(expected))
+            .c_str());
   }
 }
 
@@ -148,7 +149,8 @@ void BreakAfterPaste(benchmark::State& state) {
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
-    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(
+        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
   state.SetLabel(target.Path);
 }
@@ -197,10 +199,14 @@ void BreakDuringStalledPrinter(benchmark::State& state) {
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(
+        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
 }
-BENCHMARK(BreakDuringStalledPrinter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BreakDuringStalledPrinter)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // Ctrl-C while the terminal's output is held (tcflow TCOOFF) and a write of the program's
 // waits for room: the time from the key to the end of the run, which must come without the
@@ -212,7 +218,8 @@ void BreakWithOutputHeld(benchmark::State& state) {
     session.HoldOutput();
     session.Send("x");
     session.WaitUntil([&] { return TestSupport::WaitsForTerminalRoom(session.Pid()); });
-    TimeTheEnd(state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(
+        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
   }
 }
 BENCHMARK(BreakWithOutputHeld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -233,10 +240,14 @@ void HangUpDuringStalledPrinter(benchmark::State& state) {
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    TimeTheEnd(state, session, [&] { session.HangUp(); }, 255);
+    TimeTheEnd(
+        state, session, [&] { session.HangUp(); }, 255);
   }
 }
-BENCHMARK(HangUpDuringStalledPrinter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(HangUpDuringStalledPrinter)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // Esc alone on the title screen: the time from the key to the end of the run, the wait for
 // the rest of a function key's sequence included.
@@ -244,7 +255,8 @@ void EscAlone(benchmark::State& state) {
   for (auto _ : state) {
     PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
-    TimeTheEnd(state, session, [&] { session.Send(Keys::kEsc); }, 0);
+    TimeTheEnd(
+        state, session, [&] { session.Send(Keys::kEsc); }, 0);
   }
 }
 BENCHMARK(EscAlone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -262,8 +274,8 @@ void LongSequenceCost(benchmark::State& state) {
     const auto start = Clock::now();
     session.Send(sequence);
     session.Send(Keys::kF2);
-    const bool shown = session.WaitUntil(
-        [&] { return session.Text(7, 7, 13) == "Determine -> "; }, std::chrono::seconds(120));
+    const bool shown = session.WaitUntil([&] { return session.Text(7, 7, 13) == "Determine -> "; },
+                                         std::chrono::seconds(120));
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     state.counters["cpu_s"] = (CpuNanoseconds(session.Pid()) - before) / 1e9;
     state.counters["peak_rss_mb"] = PeakKilobytes(session.Pid()) / 1024;
@@ -271,7 +283,12 @@ void LongSequenceCost(benchmark::State& state) {
   }
   state.SetLabel(state.range(0) == 0 ? "ESC O" : "ESC [");
 }
-BENCHMARK(LongSequenceCost)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(LongSequenceCost)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

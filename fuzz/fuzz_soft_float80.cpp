@@ -18,7 +18,9 @@ namespace Soft = Arithmetic::Soft;
 using X87Reference::Op;
 
 [[noreturn]] void Mismatch(const char* operation, Float80Fields a, Float80Fields b, int n) {
-  std::fprintf(stderr, "%s differs for {%d, 0x%04X, 0x%016" PRIX64 "} and {%d, 0x%04X, 0x%016" PRIX64 "}, n %d\n",
+  std::fprintf(stderr,
+               "%s differs for {%d, 0x%04X, 0x%016" PRIX64 "} and {%d, 0x%04X, 0x%016" PRIX64
+               "}, n %d\n",
                operation, a.Negative ? 1 : 0, a.BiasedExponent, a.Significand, b.Negative ? 1 : 0,
                b.BiasedExponent, b.Significand, n);
   std::abort();
@@ -49,13 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Op Operation;
     Float80Fields (*Software)(Float80Fields, Float80Fields);
   };
-  const Binary binaries[] = {{"Add", Op::Add, Soft::Add}, {"Sub", Op::Sub, Soft::Sub},
-                             {"Mul", Op::Mul, Soft::Mul}, {"Div", Op::Div, Soft::Div}};
+  const Binary binaries[] = {{"Add", Op::Add, Soft::Add},
+                             {"Sub", Op::Sub, Soft::Sub},
+                             {"Mul", Op::Mul, Soft::Mul},
+                             {"Div", Op::Div, Soft::Div}};
   for (const Binary& op : binaries) {
     if (X87Reference::Binary(op.Operation, a, b) != op.Software(a, b)) Mismatch(op.Name, a, b, n);
   }
   if (X87Reference::Compare(a, b) != Soft::Compare(a, b)) Mismatch("Compare", a, b, n);
-  if (X87Reference::RoundToInteger(a) != Soft::RoundToInteger(a)) Mismatch("RoundToInteger", a, b, n);
+  if (X87Reference::RoundToInteger(a) != Soft::RoundToInteger(a))
+    Mismatch("RoundToInteger", a, b, n);
   if (X87Reference::Scale(a, n) != Soft::Scale(a, n)) Mismatch("Scale", a, b, n);
   const auto whole = static_cast<int>(static_cast<std::uint32_t>(a.Significand));
   if (X87Reference::FromInt(whole) != Soft::FromInt(whole)) Mismatch("FromInt", a, b, n);

@@ -14,7 +14,7 @@ namespace Arithmetic::DecimalDetail {
 template <int Limbs>
 struct BigNat {
   std::uint32_t Limb[Limbs] = {};  // the limbs from Size on are 0
-  int Size = 0;  // limbs in use; the top one is non-zero
+  int Size = 0;                    // limbs in use; the top one is non-zero
 };
 
 // a / d, giving the remainder: DivideSmall(a = 1234567, 1000) leaves a = 1234 and gives 567.

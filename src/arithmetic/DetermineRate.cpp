@@ -33,7 +33,7 @@ constexpr Float80 kRelativeBound = 1e-3_f80;
 constexpr Float80 kPaymentBound = 0.001_f80;
 
 constexpr Float80 kFirstStepUp = 0.01_f80;  // the upward walk: 0.01, 0.02, 0.04, ... a month
-constexpr int kWalkSteps = 140;          // 0.01 x 2^140 is beyond the 2^127 a base can hold
+constexpr int kWalkSteps = 140;             // 0.01 x 2^140 is beyond the 2^127 a base can hold
 
 // A residual evaluated where the arithmetic allows: a fault where it does not.
 using Sample = Result<Float80>;

@@ -9,7 +9,7 @@ namespace Arithmetic {
 
 namespace {
 
-constexpr int kFractionBits = 39;                // below the hidden leading 1
+constexpr int kFractionBits = 39;                     // below the hidden leading 1
 constexpr int kDroppedBits = 64 - 1 - kFractionBits;  // 24 low significand bits
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
 constexpr int kMinExponent = -128;  // 2^-128, the smallest magnitude kept

@@ -107,7 +107,9 @@ inline Float80 Scale(Float80 x, int n) { return Float80::Checked(Float80Backend:
 
 // RoundToInteger(2.5) is 2, RoundToInteger(3.5) is 4, RoundToInteger(-0.25) is -0: to the
 // nearest integer, ties to even.
-inline Float80 RoundToInteger(Float80 x) { return Float80::Of(Float80Backend::RoundToInteger(x.S)); }
+inline Float80 RoundToInteger(Float80 x) {
+  return Float80::Of(Float80Backend::RoundToInteger(x.S));
+}
 
 // ToInteger(-2.75) is -2: toward zero; x must lie within +-2^63 (-2^63 itself included).
 inline std::int64_t ToInteger(const Float80& x) {
@@ -160,4 +162,3 @@ inline Float80 Exp(const Float80& x) {
 }
 
 }  // namespace Arithmetic
-

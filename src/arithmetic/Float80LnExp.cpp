@@ -63,7 +63,8 @@ bool MagnitudeAbove(Float80Fields a, Float80Fields b) {
 // on them cost less than comparisons of the values.
 Result<Float80Fields> TryLnOfFields(Float80Fields f) noexcept {
   if (IsInfinityFields(f) && !f.Negative) return {{}, Fault::Overflow};
-  if (f.Negative || IsZero(f) || !IsSupportedFinite(f)) return {{}, Fault::InvalidOperation};  // a NaN too
+  if (f.Negative || IsZero(f) || !IsSupportedFinite(f))
+    return {{}, Fault::InvalidOperation};  // a NaN too
   return {LnNearest(f)};
 }
 

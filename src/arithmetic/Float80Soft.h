@@ -51,7 +51,8 @@ inline std::int64_t ToInteger(const Storage& x) {
   const int exponent = x.BiasedExponent - kFloat80Bias;
   if (x.BiasedExponent == 0 || exponent < 0) return 0;
   const std::uint64_t magnitude = exponent >= 63 ? x.Significand : x.Significand >> (63 - exponent);
-  return x.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return x.Negative ? static_cast<std::int64_t>(0 - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
 }
 
 inline int BinaryExponent(const Storage& x) { return BinaryExponentOf(x); }

@@ -209,8 +209,8 @@ bool InExpReach(Float80Fields x) {
   const std::uint64_t q1 = kExpTail[2] + Narrow72(s, kExpTail[3]);
   const std::uint64_t q2 = kExpTail[4] + Narrow72(s, kExpTail[5]);
   const std::uint64_t tail = q0 + Narrow72(s2, q1 + Narrow72(s2, q2));
-  const UInt128 p = kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) +
-                    (Mul64High(tail, r4) >> (kExpTailScale - 63));
+  const UInt128 p =
+      kOne127 + (r >> 1) + (MulHigh(r2, h) >> 1) + (Mul64High(tail, r4) >> (kExpTailScale - 63));
 
   // 2^q 2^(j/256) e^r: the table's 2^(j/256) is to nearest at 2^-127 and the product is
   // truncated by under 3 units of 2^-126, under 2^-124.3 relative together.
@@ -298,7 +298,8 @@ bool InLnReach(Float80Fields x) {
 
   // e ln 2 at scale 2^112 from ln 2 known to 2^-176: under 1.001 units, |e| < 2^14.1.
   const std::uint64_t eAbs = static_cast<std::uint64_t>(e < 0 ? -e : e);
-  const UInt128 eLn2 = Multiple(eAbs, Wide(LnExpTables::kLn2Scaled112), LnExpTables::kLn2Scaled112Below);
+  const UInt128 eLn2 =
+      Multiple(eAbs, Wide(LnExpTables::kLn2Scaled112), LnExpTables::kLn2Scaled112Below);
   // The sum is signed, held in two's complement: its magnitude is below 2^127.
   UInt128 sum = e < 0 ? -eLn2 : eLn2;
   if (j == 0) {  // z = y - 1 at scale 2^-63

@@ -125,7 +125,7 @@ UInt128 ShiftRightJamming(UInt128 v, int shift) {
 // RoundAndPack(false, 16383, 2^127 + 2^63) gives 1.0 (a tie, to even).
 Float80Fields RoundAndPack(bool negative, int exponent, UInt128 significand) {
   assert(significand.IsNegative());  // bit 127 set
-  if (exponent <= 0) {  // 1 - exponent >= 1: a shift of one place or more
+  if (exponent <= 0) {               // 1 - exponent >= 1: a shift of one place or more
     significand = ShiftRightJamming(significand, 1 - exponent);
     exponent = 0;
   }
@@ -180,7 +180,8 @@ Float80Fields AddSigned(Float80Fields a, Float80Fields b, bool bNegative) {
   bool negative = a.Negative;
   const bool subtract = a.Negative != bNegative;
   // Let ua be the larger magnitude.
-  if (ua.Exponent < ub.Exponent || (ua.Exponent == ub.Exponent && ua.Significand < ub.Significand)) {
+  if (ua.Exponent < ub.Exponent ||
+      (ua.Exponent == ub.Exponent && ua.Significand < ub.Significand)) {
     std::swap(ua, ub);
     negative = bNegative;
   }

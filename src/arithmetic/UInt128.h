@@ -105,7 +105,8 @@ struct NarrowDivision {
 // digit guessed from the divisor's top half is at most 2 too large, and the guess is brought
 // down while the next partial remainder would be negative.
 // DivideNarrow(1, 0, 3) is {0x5555555555555555, 1}.
-constexpr NarrowDivision DivideNarrow(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+constexpr NarrowDivision DivideNarrow(std::uint64_t high, std::uint64_t low,
+                                      std::uint64_t divisor) {
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   const int shift = std::countl_zero(divisor);
   const std::uint64_t d = divisor << shift;
@@ -167,25 +168,43 @@ class UInt128Native {
 
   constexpr Division DividedBy(std::uint64_t divisor) const;
 
-  friend constexpr UInt128Native operator+(UInt128Native a, UInt128Native b) { return Of(a.value_ + b.value_); }
-  friend constexpr UInt128Native operator-(UInt128Native a, UInt128Native b) { return Of(a.value_ - b.value_); }
+  friend constexpr UInt128Native operator+(UInt128Native a, UInt128Native b) {
+    return Of(a.value_ + b.value_);
+  }
+  friend constexpr UInt128Native operator-(UInt128Native a, UInt128Native b) {
+    return Of(a.value_ - b.value_);
+  }
   friend constexpr UInt128Native operator-(UInt128Native x) { return Of(-x.value_); }
   friend constexpr UInt128Native operator~(UInt128Native x) { return Of(~x.value_); }
-  friend constexpr UInt128Native operator&(UInt128Native a, UInt128Native b) { return Of(a.value_ & b.value_); }
-  friend constexpr UInt128Native operator|(UInt128Native a, UInt128Native b) { return Of(a.value_ | b.value_); }
-  friend constexpr UInt128Native operator<<(UInt128Native x, int shift) { return Of(x.value_ << shift); }
-  friend constexpr UInt128Native operator>>(UInt128Native x, int shift) { return Of(x.value_ >> shift); }
+  friend constexpr UInt128Native operator&(UInt128Native a, UInt128Native b) {
+    return Of(a.value_ & b.value_);
+  }
+  friend constexpr UInt128Native operator|(UInt128Native a, UInt128Native b) {
+    return Of(a.value_ | b.value_);
+  }
+  friend constexpr UInt128Native operator<<(UInt128Native x, int shift) {
+    return Of(x.value_ << shift);
+  }
+  friend constexpr UInt128Native operator>>(UInt128Native x, int shift) {
+    return Of(x.value_ >> shift);
+  }
   constexpr UInt128Native& operator+=(UInt128Native b) { return *this = *this + b; }
   constexpr UInt128Native& operator-=(UInt128Native b) { return *this = *this - b; }
   constexpr UInt128Native& operator|=(UInt128Native b) { return *this = *this | b; }
   constexpr UInt128Native& operator<<=(int shift) { return *this = *this << shift; }
   constexpr UInt128Native& operator>>=(int shift) { return *this = *this >> shift; }
 
-  friend constexpr bool operator==(UInt128Native a, UInt128Native b) { return a.value_ == b.value_; }
+  friend constexpr bool operator==(UInt128Native a, UInt128Native b) {
+    return a.value_ == b.value_;
+  }
   friend constexpr bool operator<(UInt128Native a, UInt128Native b) { return a.value_ < b.value_; }
   friend constexpr bool operator>(UInt128Native a, UInt128Native b) { return a.value_ > b.value_; }
-  friend constexpr bool operator<=(UInt128Native a, UInt128Native b) { return a.value_ <= b.value_; }
-  friend constexpr bool operator>=(UInt128Native a, UInt128Native b) { return a.value_ >= b.value_; }
+  friend constexpr bool operator<=(UInt128Native a, UInt128Native b) {
+    return a.value_ <= b.value_;
+  }
+  friend constexpr bool operator>=(UInt128Native a, UInt128Native b) {
+    return a.value_ >= b.value_;
+  }
 
  private:
   __extension__ typedef unsigned __int128 Builtin;

@@ -85,9 +85,7 @@ int PendingError(const TextConsole& c) { return c.PendingIoError; }
 
 void SetIoError(TextConsole& c, int code) { c.PendingIoError = code; }
 
-bool InputUsedUp(const TextConsole& c) {
-  return c.ConsoleInput.Position == c.ConsoleInput.Length;
-}
+bool InputUsedUp(const TextConsole& c) { return c.ConsoleInput.Position == c.ConsoleInput.Length; }
 
 Window CurrentWindow(const TextConsole& c) { return c.Grid.Win; }
 

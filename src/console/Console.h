@@ -16,8 +16,8 @@ namespace Console {
 // position in it. Previous keeps the line before, for recall with 4 and 6.
 struct LineBuffer {
   std::array<std::uint8_t, 128> Bytes{};
-  int Length = 0;      // bytes stored, the 13 10 included
-  int Position = 0;    // next byte to read; Position == Length: used up
+  int Length = 0;    // bytes stored, the 13 10 included
+  int Position = 0;  // next byte to read; Position == Length: used up
   std::array<std::uint8_t, 128> Previous{};
   int PreviousLength = 0;  // characters of the previous line, without its 13 10
 };
@@ -27,10 +27,10 @@ struct TextConsole {
   explicit TextConsole(Device& device) : Dev(&device) {}
   Device* Dev;
   Screen Grid;
-  int HeldScan = -1;         // scan code held by NextKey, -1 for none
+  int HeldScan = -1;  // scan code held by NextKey, -1 for none
   LineBuffer ConsoleInput;
-  int PendingIoError = 0;    // 0 for none; while set, text reads and writes do nothing
-  int ShownColumn = 0;       // the cursor as the device last showed it; 0 before any show
+  int PendingIoError = 0;  // 0 for none; while set, text reads and writes do nothing
+  int ShownColumn = 0;     // the cursor as the device last showed it; 0 before any show
   int ShownRow = 0;
 };
 

@@ -47,14 +47,24 @@ int LetterScan(char letter) {
 // The key of ESC [ n ~ (and rxvt's ESC [ n ^, ESC [ n $, ESC [ n @ for Ctrl, Shift, both).
 int NumberScan(int n) {
   switch (n) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanInsert;
     case 3: return kScanDelete;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPageUp;
     case 6: return kScanPageDown;
-    case 11: case 12: case 13: case 14: case 15: return kScanF1 + (n - 11);   // F1-F5
-    case 17: case 18: case 19: case 20: case 21: return kScanF6 + (n - 17);  // F6-F10
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return kScanF1 + (n - 11);  // F1-F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return kScanF6 + (n - 17);  // F6-F10
     case 23: return kScanF11;
     case 24: return kScanF12;
     default: return -1;
@@ -84,10 +94,11 @@ Decoded DecodeSs3(std::string_view b, bool final) {
 Decoded DecodeCsi(std::string_view b, bool final) {
   if (b.size() > 2 && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. ESC [ [ E
     if (b.size() < 4) return final ? Dropped(3) : NeedMore();
-    if (b[3] >= 'A' && b[3] <= 'E') return Scan(static_cast<std::uint8_t>(kScanF1 + (b[3] - 'A')), 4);
+    if (b[3] >= 'A' && b[3] <= 'E')
+      return Scan(static_cast<std::uint8_t>(kScanF1 + (b[3] - 'A')), 4);
     return Dropped(b[3] >= 0x40 && b[3] <= 0x7E ? 4 : 3);
   }
-  int first = -1;   // the first parameter, -1 if none
+  int first = -1;  // the first parameter, -1 if none
   int value = -1;
   bool inFirst = true;
   std::size_t i = 2;
@@ -131,7 +142,7 @@ Decoded DecodeEscape(std::string_view b, bool final) {
     case '[': return DecodeCsi(b, final);
     case 'O': return DecodeSs3(b, final);
     case kEscByte: return Got(kEsc, 0, 1);  // Esc pressed twice: the first is a key of its own
-    default: return Dropped(2);       // Alt with a key: not a key of this console
+    default: return Dropped(2);             // Alt with a key: not a key of this console
   }
 }
 

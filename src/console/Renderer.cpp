@@ -80,8 +80,7 @@ void PaintMargins(std::string& out, PaintState& state, Offset offset) {
 }  // namespace
 
 Offset ScreenOffset(int columns, int rows) {
-  return {columns > kColumns ? (columns - kColumns) / 2 : 0,
-          rows > kRows ? (rows - kRows) / 2 : 0};
+  return {columns > kColumns ? (columns - kColumns) / 2 : 0, rows > kRows ? (rows - kRows) / 2 : 0};
 }
 
 std::string Sgr(std::uint8_t attribute, bool colour) {
@@ -143,7 +142,8 @@ std::string Paint(PaintState& state, const Screen& screen, bool utf8) {
             SamePen(state.Shown, state.CursorColumn, column, row, state.Pen)) {
           // A short run of unchanged cells in the current colours: sent again, it is
           // shorter than a cursor move over it.
-          for (int c = state.CursorColumn; c < column; ++c) AppendGlyph(out, screen.At(c, row).Char, utf8);
+          for (int c = state.CursorColumn; c < column; ++c)
+            AppendGlyph(out, screen.At(c, row).Char, utf8);
         } else if (state.CursorColumn != column || state.CursorRow != row) {
           moveTo(column, row);
         }

@@ -17,12 +17,12 @@ namespace Console {
 
 // What the renderer knows of the terminal between two paints.
 struct PaintState {
-  Screen Shown;            // the cells the terminal shows now
-  bool Whole = true;       // the next paint clears the terminal and sends every cell
-  int CursorColumn = 0;    // where the terminal's cursor is; 0 when not known
+  Screen Shown;          // the cells the terminal shows now
+  bool Whole = true;     // the next paint clears the terminal and sends every cell
+  int CursorColumn = 0;  // where the terminal's cursor is; 0 when not known
   int CursorRow = 0;
-  int Pen = -1;            // the attribute of the terminal's current SGR, -1 when not known
-  int BellsSounded = 0;    // Screen::Bells as of the last paint
+  int Pen = -1;          // the attribute of the terminal's current SGR, -1 when not known
+  int BellsSounded = 0;  // Screen::Bells as of the last paint
   // The terminal painted on: its size, in which the screen stands centred (a new size takes
   // a whole paint), and whether it shows colours.
   int Columns = kColumns, Rows = kRows;

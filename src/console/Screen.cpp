@@ -42,18 +42,12 @@ void LineFeed(Screen& s) {
 
 void DrawByte(Screen& s, std::uint8_t byte) {
   switch (byte) {
-    case kBell:
-      ++s.Bells;
-      return;
+    case kBell: ++s.Bells; return;
     case kBackspace:
       if (s.Column > s.Win.Left) --s.Column;
       return;
-    case kCarriageReturn:
-      s.Column = s.Win.Left;
-      return;
-    case kLineFeed:
-      LineFeed(s);
-      return;
+    case kCarriageReturn: s.Column = s.Win.Left; return;
+    case kLineFeed: LineFeed(s); return;
     default:
       CellAt(s, s.Column, s.Row) = Cell{byte, s.TextAttribute};
       if (++s.Column > s.Win.Right) {

@@ -12,8 +12,8 @@ inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
 
 struct Cell {
-  std::uint8_t Char = ' ';    // code page 437 byte
-  std::uint8_t Attr = 0x07;   // bits 0-3 foreground, 4-6 background, 7 blink
+  std::uint8_t Char = ' ';   // code page 437 byte
+  std::uint8_t Attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -24,10 +24,10 @@ struct Window {
 
 struct Screen {
   std::array<std::array<Cell, kColumns>, kRows> Cells{};  // Cells[row - 1][column - 1]
-  Window Win;                    // all output stays inside it
-  int Column = 1, Row = 1;       // the cursor, absolute screen cell
+  Window Win;                                             // all output stays inside it
+  int Column = 1, Row = 1;                                // the cursor, absolute screen cell
   std::uint8_t TextAttribute = 0x07;
-  int Bells = 0;                 // bells rung and not yet sounded by the terminal
+  int Bells = 0;  // bells rung and not yet sounded by the terminal
 
   const Cell& At(int column, int row) const { return Cells[row - 1][column - 1]; }
 };

@@ -38,17 +38,17 @@ struct TerminalState {
   // not (a launcher that calls setsid() and hands the terminal on), no process would get the
   // signal: the signal keys are then off and Ctrl-C is read as a byte.
   bool Controlling = true;
-  char BreakByte = 3;          // the terminal's interrupt character, Ctrl-C unless changed
+  char BreakByte = 3;  // the terminal's interrupt character, Ctrl-C unless changed
   int Columns = 80, Rows = 25;
   bool TooSmall = false;
   bool AskedResize = false;
-  bool MessageShown = false;   // the "too small" message is what the terminal shows
+  bool MessageShown = false;  // the "too small" message is what the terminal shows
   PaintState Painted;
-  Screen Latest;               // the last screen handed to Show
-  std::string Input;           // bytes read and not yet decoded into keys
-  bool InSequenceTail = false; // dropping the rest of a sequence longer than any key
+  Screen Latest;                // the last screen handed to Show
+  std::string Input;            // bytes read and not yet decoded into keys
+  bool InSequenceTail = false;  // dropping the rest of a sequence longer than any key
   std::deque<Key> Keys;
-  std::string NeedsSize;       // the first line of the "too small" message
+  std::string NeedsSize;  // the first line of the "too small" message
 };
 
 namespace {
@@ -157,7 +157,8 @@ void ServiceSignals(TerminalState& t) {
 // may come in a later read; once the wait for more has passed (final), what follows is keys.
 void DecodeInput(TerminalState& t, bool final) {
   while (!t.Input.empty()) {
-    const Decoded d = t.InSequenceTail ? DecodeSequenceTail(t.Input) : DecodeKey(t.Input, t.Utf8, final);
+    const Decoded d =
+        t.InSequenceTail ? DecodeSequenceTail(t.Input) : DecodeKey(t.Input, t.Utf8, final);
     if (d.What == Decoded::Outcome::NeedMore) break;
     if (d.What == Decoded::Outcome::Got) t.Keys.push_back(d.Got);
     t.InSequenceTail = d.What == Decoded::Outcome::Overlong;
@@ -218,7 +219,8 @@ bool LocaleIsUtf8() {
   bool utf8 = false;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     const char* codeset = nl_langinfo(CODESET);
-    utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    utf8 = codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return utf8;
@@ -259,7 +261,8 @@ Terminal::Terminal(std::string_view needsSize) : Local(std::make_unique<Terminal
   EnterMode();
   ReadSize(t);
   if (t.TooSmall) {
-    Signals::WriteAll(ResizeRequest(kColumns, kRows));  // some terminals obey this; the rest ignore it
+    Signals::WriteAll(
+        ResizeRequest(kColumns, kRows));  // some terminals obey this; the rest ignore it
     t.AskedResize = true;
   }
 }
@@ -280,8 +283,10 @@ bool Terminal::WaitKey(Key& key) {
     const bool unfinished = !t.Input.empty() || t.InSequenceTail;
     const bool loneEsc = t.Input.size() == 1 && t.Input[0] == '\x1b' && !t.InSequenceTail;
     const int waitMs = !unfinished ? -1 : (loneEsc ? kEscWaitMs : kSequenceWaitMs);
-    if (!WaitOnce(t, waitMs)) DecodeInput(t, true);
-    else DecodeInput(t, false);
+    if (!WaitOnce(t, waitMs))
+      DecodeInput(t, true);
+    else
+      DecodeInput(t, false);
   }
 }
 

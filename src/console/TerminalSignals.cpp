@@ -34,9 +34,8 @@ constexpr char kPipeContinue = 'C';
 // Every signal whose default action ends the process, but SIGINT, the break key; SIGKILL
 // and SIGSTOP cannot be caught. The real-time signals SIGRTMIN..SIGRTMAX end it too.
 constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-    SIGSYS,
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -56,15 +55,15 @@ struct ExitBuffer {
 // What the signal handlers and RestoreTerminal read: plain data, written before they can
 // run or as whole sig_atomic_t values.
 struct SignalShared {
-  termios Saved{};                       // the modes the terminal had before the program
-  termios Raw{};                         // the program's own modes
-  volatile sig_atomic_t Active = 0;      // our modes are in force: restoring has work to do
-  volatile sig_atomic_t Break = 0;       // Ctrl-C was pressed
-  int Pipe[2] = {-1, -1};                // self-pipe: handlers write, the key wait reads
-  ExitBuffer Exit[2]{};                  // the exit sequence, double-buffered
-  volatile sig_atomic_t ExitIndex = 0;   // which of Exit the restore sends
-  int ExitFd = -1;                       // the terminal opened anew, writes that never wait
-  bool OutputStalled = false;            // after the break key the terminal made no room
+  termios Saved{};                      // the modes the terminal had before the program
+  termios Raw{};                        // the program's own modes
+  volatile sig_atomic_t Active = 0;     // our modes are in force: restoring has work to do
+  volatile sig_atomic_t Break = 0;      // Ctrl-C was pressed
+  int Pipe[2] = {-1, -1};               // self-pipe: handlers write, the key wait reads
+  ExitBuffer Exit[2]{};                 // the exit sequence, double-buffered
+  volatile sig_atomic_t ExitIndex = 0;  // which of Exit the restore sends
+  int ExitFd = -1;                      // the terminal opened anew, writes that never wait
+  bool OutputStalled = false;           // after the break key the terminal made no room
 };
 SignalShared Shared;
 
@@ -78,7 +77,7 @@ OtherRestore Other;
 
 // The actions Install replaced, put back by Finish; touched by normal code alone.
 struct Replaced {
-  struct sigaction Old[NSIG]{};
+  struct sigaction Old[NSIG] {};
   bool Installed[NSIG]{};
   std::terminate_handler OldTerminate = nullptr;  // called on by OnTerminate
 };
@@ -106,7 +105,8 @@ ssize_t WriteNow(const char* bytes, std::size_t length) {
   if (fd < 0) {
     fd = STDOUT_FILENO;
     flags = fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) flags = -1;
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+      flags = -1;
   }
   ssize_t taken = 0;
   while (static_cast<std::size_t>(taken) < length) {

@@ -32,8 +32,7 @@ Arithmetic::Float80 Value(const Arithmetic::LoanValues& loan, Quantity q) {
 // Runs the calculation of q on the given values and returns its result. The rate shows
 // "computing" in its box before the solver starts, blinking, and returns to 0x70.
 Arithmetic::Result<Arithmetic::Float80> Calculate(Console::TextConsole& console,
-                                                  const Arithmetic::LoanValues& given,
-                                                  Quantity q) {
+                                                  const Arithmetic::LoanValues& given, Quantity q) {
   const QuantityEntry& entry = Describe(q);
   if (q == Quantity::AnnualRate) {
     Console::MoveCursor(console, kEntryColumn, entry.Row);

@@ -17,7 +17,8 @@
 namespace {
 
 // What a terminal smaller than the screen shows first, above the size it has.
-constexpr const char* kTerminalSizeNeeded = "Hearthledger needs a terminal of 80 columns by 25 rows.";
+constexpr const char* kTerminalSizeNeeded =
+    "Hearthledger needs a terminal of 80 columns by 25 rows.";
 
 }  // namespace
 

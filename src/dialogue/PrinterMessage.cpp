@@ -50,8 +50,8 @@ std::string NotReadyMessage(std::string_view path, std::string_view reason, int 
   std::string message(kNotReady);
   message.append(path).append(kReasonSeparator).append(reason);
   if (static_cast<int>(message.size()) <= room) return message;
-  const int fixed =
-      static_cast<int>(kNotReady.size() + kEllipsis.size() + kReasonSeparator.size() + reason.size());
+  const int fixed = static_cast<int>(kNotReady.size() + kEllipsis.size() + kReasonSeparator.size() +
+                                     reason.size());
   const int kept = std::max(0, room - fixed);
   const std::size_t head = static_cast<std::size_t>(kept / 2);
   const std::size_t tail = static_cast<std::size_t>(kept) - head;
@@ -80,8 +80,7 @@ void ShowReportOutcome(Console::TextConsole& console, State& state,
     case Report::ReportEnd::NoneFound:
       state.PrinterMessageShown = WriteAtMessagePlace(console, kNoneFound);
       return;
-    case Report::ReportEnd::Stopped:
-      return;
+    case Report::ReportEnd::Stopped: return;
   }
 }
 

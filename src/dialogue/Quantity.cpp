@@ -4,8 +4,8 @@
 #include <array>
 #include <cassert>
 
-#include "arithmetic/LoanFormulas.h"
 #include "arithmetic/DetermineRate.h"
+#include "arithmetic/LoanFormulas.h"
 #include "console/Keys.h"
 
 namespace Dialogue {
@@ -20,9 +20,9 @@ constexpr std::array<QuantityEntry, 4> kQuantityTable = {{
     {"Determine -> Loan Amount (total)", "Loan amount:", 11, "$", "", Console::kScanF2, "loan",
      &LoanValues::LoanAmount, Arithmetic::ComputeLoanAmount, Arithmetic::ExplainLoanAmountFault,
      Report::ValueLine::LoanAmount},
-    {"Determine -> Yearly Interest Rate", "Interest rate per year:", 13, "", " %",
-     Console::kScanF3, "rate", &LoanValues::AnnualRate, Arithmetic::DetermineRate,
-     Arithmetic::ExplainRateFault, Report::ValueLine::AnnualRate},
+    {"Determine -> Yearly Interest Rate", "Interest rate per year:", 13, "", " %", Console::kScanF3,
+     "rate", &LoanValues::AnnualRate, Arithmetic::DetermineRate, Arithmetic::ExplainRateFault,
+     Report::ValueLine::AnnualRate},
     {"Determine -> Number of Years of Loan - typically 15 or 30", "Number of years:", 15, "",
      "  years", Console::kScanF4, "years", &LoanValues::Years, Arithmetic::ComputeYears,
      Arithmetic::ExplainYearsFault, Report::ValueLine::Years},

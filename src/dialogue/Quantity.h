@@ -20,8 +20,8 @@ namespace Dialogue {
 enum class Quantity : std::uint8_t { None, Payment, LoanAmount, AnnualRate, Years };
 
 // The four quantities in field order: payment, loan amount, rate, years.
-inline constexpr std::array<Quantity, 4> kFourQuantities = {
-    Quantity::Payment, Quantity::LoanAmount, Quantity::AnnualRate, Quantity::Years};
+inline constexpr std::array<Quantity, 4> kFourQuantities = {Quantity::Payment, Quantity::LoanAmount,
+                                                            Quantity::AnnualRate, Quantity::Years};
 
 struct QuantityEntry {
   std::string_view Heading;  // written at work (1,1) when the quantity is chosen

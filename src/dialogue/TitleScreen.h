@@ -20,9 +20,9 @@ inline constexpr std::array<std::string_view, 5> kBanner = {
     "** F4  Years of Loan   ***-------------------------***************************",
 };
 
-inline constexpr std::string_view kQuitHint = "Esc to quit";      // (25,25)
-inline constexpr std::string_view kPrintHint = "F10 to print";    // (45,25)
-inline constexpr std::string_view kBeginPrompt = "Press Function Key to Begin";       // work (1,1)
+inline constexpr std::string_view kQuitHint = "Esc to quit";                           // (25,25)
+inline constexpr std::string_view kPrintHint = "F10 to print";                         // (45,25)
+inline constexpr std::string_view kBeginPrompt = "Press Function Key to Begin";        // work (1,1)
 inline constexpr std::string_view kContinuePrompt = "Enter Function Key to Continue";  // work (5,5)
 
 // DrawTitleScreen: the whole screen light grey, the banner and the key hints in 0x70, the

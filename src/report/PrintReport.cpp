@@ -53,21 +53,22 @@ std::vector<std::string> ReportLines(const Arithmetic::LoanValues& v,
   lines[5] = Indented(28, "Summary of the Home Loan");
   lines[7] = Indented(35, "Written by:");
   lines[8] = Indented(31, "Wendalquistmorrowby");
-  lines[10] = Indented(3, "This program may be copied and shared freely. If you find it useful, please");
+  lines[10] =
+      Indented(3, "This program may be copied and shared freely. If you find it useful, please");
   lines[11] = Indented(3, "send contributions of any size and your suggestions to the maker");
   lines[12] = Indented(3, "at the address below. Thank you for your support.");
   lines[13] = Indented(15, "123 Ledger Lane, Hearthton, XX 00000");
 
-  lines[kPaymentIndex] = BuildValueLine(marked == ValueLine::Payment,
-                                        "Monthly payment:           $", v.Payment, "");
+  lines[kPaymentIndex] =
+      BuildValueLine(marked == ValueLine::Payment, "Monthly payment:           $", v.Payment, "");
   lines[kLoanAmountIndex] = BuildValueLine(marked == ValueLine::LoanAmount,
                                            "Loan amount:               $", v.LoanAmount, "");
   const bool rateMarked = marked == ValueLine::AnnualRate;
   lines[kRateIndex] = BuildValueLine(rateMarked, "Interest rate per year:     ", v.AnnualRate,
                                      rateMarked ? " %" : "%");
   // The years label is one column shorter than the others, so its value starts at column 51.
-  lines[kYearsIndex] = BuildValueLine(marked == ValueLine::Years,
-                                      "Number of years:           ", v.Years, "");
+  lines[kYearsIndex] =
+      BuildValueLine(marked == ValueLine::Years, "Number of years:           ", v.Years, "");
   return lines;
 }
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <utility>
 
-#include "report/WriteSignalsHeld.h"
 #include "report/SpoolerJob.h"
+#include "report/WriteSignalsHeld.h"
 
 namespace Report {
 namespace {
@@ -36,7 +36,7 @@ constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLO
 
 // What Wait gives.
 constexpr int kDeviceReady = 1;
-constexpr int kWaitAgain = 0;    // the time passed, or the hook woke it and wants more
+constexpr int kWaitAgain = 0;  // the time passed, or the hook woke it and wants more
 constexpr int kStopWaiting = -1;
 
 // InDeviceFolder("/dev/lp0") and InDeviceFolder("/tmp/../dev/x") are true,
@@ -52,7 +52,8 @@ bool InDeviceFolder(const std::string& path) {
   const std::string real = ::realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
   if (real == "/dev" || real.starts_with("/dev/")) return true;
   // Where /dev is a folder of the root file system, its device says nothing of a folder.
-  struct stat dev {}, root {}, here {};
+  struct stat dev {
+  }, root{}, here{};
   return ::stat("/dev", &dev) == 0 && ::stat("/", &root) == 0 && dev.st_dev != root.st_dev &&
          ::stat(folder.c_str(), &here) == 0 && here.st_dev == dev.st_dev;
 }
@@ -128,12 +129,8 @@ bool Exists(std::string_view path) {
 PrinterOutput::PrinterOutput(std::string setting, std::chrono::milliseconds waitBound)
     : Choice(ChoosePrinter(setting)), WaitBound(waitBound) {
   switch (Choice.Kind) {
-    case PrinterKind::Path:
-      DevicePath = Choice.Name;
-      break;
-    case PrinterKind::Queue:
-      Target = std::string(kQueuePrefix) + Choice.Name;
-      return;
+    case PrinterKind::Path: DevicePath = Choice.Name; break;
+    case PrinterKind::Queue: Target = std::string(kQueuePrefix) + Choice.Name; return;
     case PrinterKind::FirstFound:
       DevicePath = kFirstDevice;
       if (!Exists(DevicePath)) return;  // nothing there: the spooler is asked at the report
@@ -225,14 +222,9 @@ bool PrinterOutput::SendToSpooler(const std::string& queue, const std::vector<st
   const JobOutcome job = SendJob(queue, lines, Wake, WaitBound);
   Target = std::string(kQueuePrefix) + job.Queue;
   switch (job.End) {
-    case JobEnd::Accepted:
-      return true;
-    case JobEnd::Refused:
-      LastReason = job.Reason;
-      return false;
-    case JobEnd::Stopped:
-      StoppedByHook = true;
-      return false;
+    case JobEnd::Accepted: return true;
+    case JobEnd::Refused: LastReason = job.Reason; return false;
+    case JobEnd::Stopped: StoppedByHook = true; return false;
   }
   return false;
 }
@@ -299,11 +291,11 @@ bool PrinterOutput::WriteLine(std::string_view text) {
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) return fail(std::strerror(err));
 
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return fail(kTakesNoData);
     const int waitMs = static_cast<int>(std::min<long long>(left, 1000 * 60));
-    const int woken = pollSaidReady ? Wait(0, std::min(waitMs, kRetryPaceMs)) : Wait(POLLOUT, waitMs);
+    const int woken =
+        pollSaidReady ? Wait(0, std::min(waitMs, kRetryPaceMs)) : Wait(POLLOUT, waitMs);
     if (woken == kStopWaiting) {
       // The rest of the line is dropped like that of a failed one; the run is ending.
       StoppedByHook = true;

@@ -212,8 +212,8 @@ bool FindDefaultQueue(http_t* http, QueueAddress& queue, std::string& reason) {
 ssize_t ReadBody(void* http, ipp_uchar_t* buffer, std::size_t bytes) {
   std::size_t got = 0;
   while (got < bytes) {
-    const ssize_t n = httpRead2(static_cast<http_t*>(http), reinterpret_cast<char*>(buffer) + got,
-                                bytes - got);
+    const ssize_t n =
+        httpRead2(static_cast<http_t*>(http), reinterpret_cast<char*>(buffer) + got, bytes - got);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -251,8 +251,7 @@ std::string StatusMessage(ipp_t* response) {
 JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
                     const std::vector<std::string>& lines) {
   ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               queue.Uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.Uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);

@@ -17,25 +17,36 @@ using Arithmetic::Float80;
 using namespace Arithmetic::Literals;
 
 template <class T, class U>
-concept Adds = requires(T a, U b) { a + b; };
+concept Adds = requires(T a, U b) {
+  a + b;
+};
 
 template <class T, class U>
-concept Multiplies = requires(T a, U b) { a * b; };
+concept Multiplies = requires(T a, U b) {
+  a* b;
+};
 
 template <class T>
-concept Negates = requires(T a) { -a; };
+concept Negates = requires(T a) {
+  -a;
+};
 
 template <class T>
-concept TakesStdLog = requires(T a) { std::log(a); };
+concept TakesStdLog = requires(T a) {
+  std::log(a);
+};
 
 // Arithmetic::Add with a Float80 and a U.
 template <class U>
-concept AddsByNameWith = requires(Float80 a, U b) { Arithmetic::Add(a, b); };
+concept AddsByNameWith = requires(Float80 a, U b) {
+  Arithmetic::Add(a, b);
+};
 
 // The steps of a calculation, each through its named operation.
 template <class T>
 concept ComputesByName = requires(T a, T b) {
-  Arithmetic::Add(Arithmetic::Mul(a, 2), Arithmetic::Ln(Arithmetic::Abs(Arithmetic::Div(b, 0.1_f80))));
+  Arithmetic::Add(Arithmetic::Mul(a, 2),
+                  Arithmetic::Ln(Arithmetic::Abs(Arithmetic::Div(b, 0.1_f80))));
   Arithmetic::Sub(Arithmetic::Negate(a), Arithmetic::Scale(b, 3));
   Arithmetic::ToInteger(Arithmetic::RoundToInteger(a));
   a < b;

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/FaultReason.h"
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {
@@ -46,18 +46,33 @@ struct ReasonCase {
 
 const ReasonCase kReasons[] = {
     {"NoYears", Calculation::Payment, {"0", "100000", "7.5", "0"}, FaultReason::NoYears, 0},
-    {"RateTooLow", Calculation::LoanAmount, {"1000", "0", "-1200", "30"},
-     FaultReason::RateTooLow, 0},
-    {"PowerTooLarge", Calculation::LoanAmount, {"1000", "0", "7.5", "-400000"},
-     FaultReason::TooLarge, 0},
+    {"RateTooLow",
+     Calculation::LoanAmount,
+     {"1000", "0", "-1200", "30"},
+     FaultReason::RateTooLow,
+     0},
+    {"PowerTooLarge",
+     Calculation::LoanAmount,
+     {"1000", "0", "7.5", "-400000"},
+     FaultReason::TooLarge,
+     0},
     {"NoPayment", Calculation::Rate, {"0", "100000", "0", "30"}, FaultReason::NoPayment, 0},
     {"NoRate", Calculation::Rate, {"1000", "-100000", "0", "30"}, FaultReason::NoRate, 0},
-    {"NotAboveInterest", Calculation::Years, {"500", "100000", "7.5", "0"},
-     FaultReason::PaymentNotAboveInterest, 625},
-    {"NotBelowInterest", Calculation::Years, {"-625", "-100000", "7.5", "0"},
-     FaultReason::PaymentNotBelowInterest, -625},
-    {"TheKindAlone", Calculation::Payment, {"0", "100000", "7.5", "1e-20"},
-     FaultReason::DivisionByZero, 0},
+    {"NotAboveInterest",
+     Calculation::Years,
+     {"500", "100000", "7.5", "0"},
+     FaultReason::PaymentNotAboveInterest,
+     625},
+    {"NotBelowInterest",
+     Calculation::Years,
+     {"-625", "-100000", "7.5", "0"},
+     FaultReason::PaymentNotBelowInterest,
+     -625},
+    {"TheKindAlone",
+     Calculation::Payment,
+     {"0", "100000", "7.5", "1e-20"},
+     FaultReason::DivisionByZero,
+     0},
     {"Computed", Calculation::Payment, {"0", "100000", "7.5", "30"}, FaultReason::None, 0},
 };
 

@@ -19,7 +19,7 @@ using Arithmetic::Float80;
 using Arithmetic::Negate;
 using TestSupport::MakeFloat80;
 
-constexpr std::uint64_t kOne = std::uint64_t{1} << 63;  // significand of 1.0
+constexpr std::uint64_t kOne = std::uint64_t{1} << 63;    // significand of 1.0
 constexpr std::uint64_t kBit40 = std::uint64_t{1} << 24;  // last kept bit (2^-39 at 1.0)
 constexpr std::uint64_t kBit41 = std::uint64_t{1} << 23;  // first dropped bit (2^-40)
 

@@ -48,7 +48,8 @@ const DomainCase kDomainCases[] = {
     {"LnOfNaN", Arithmetic::TryLn, TestSupport::QuietNaN(), Fault::InvalidOperation},
     {"ExpOfNaN", Arithmetic::TryExp, TestSupport::QuietNaN(), Fault::InvalidOperation},
     {"ExpOfInfinity", Arithmetic::TryExp, TestSupport::Infinity(), Fault::InvalidOperation},
-    {"ExpOfMinusInfinity", Arithmetic::TryExp, TestSupport::Infinity(true), Fault::InvalidOperation},
+    {"ExpOfMinusInfinity", Arithmetic::TryExp, TestSupport::Infinity(true),
+     Fault::InvalidOperation},
     {"ExpOfLimit", Arithmetic::TryExp, Scale(0.6931471805599453094172321214581765680755_f80, 14),
      Fault::Overflow},
     {"ExpJustInside", Arithmetic::TryExp, 11356.52_f80, Fault::None},
@@ -102,9 +103,11 @@ const LiteralCase kLiterals[] = {
     {"0", 0.0_f80, {false, 0, 0}},
     {"2^64+1", 18446744073709551617_f80, {false, 16383 + 64, 0x8000000000000000}},
     {"2^64+3", 18446744073709551619_f80, {false, 16383 + 64, 0x8000000000000002}},
-    {"1+2^-64", 1.0000000000000000000542101086242752217003726400434970855712890625_f80,
+    {"1+2^-64",
+     1.0000000000000000000542101086242752217003726400434970855712890625_f80,
      {false, 16383, 0x8000000000000000}},
-    {"1+3*2^-64", 1.0000000000000000001626303258728256651011179201304912567138671875_f80,
+    {"1+3*2^-64",
+     1.0000000000000000001626303258728256651011179201304912567138671875_f80,
      {false, 16383, 0x8000000000000002}},
     {"largest, below half a unit above it",
      1.189731495357231765053511589829488667966254004695567218956499277562499181851727204760449442904570461e4932_f80,
@@ -127,9 +130,10 @@ TEST(Float80Decimal, LiteralsAndTheReferenceAreTheNearestFloat80) {
   EXPECT_EQ(TestSupport::Decimal("1e-4952"), 0);  // below half the smallest denormal
   EXPECT_EQ(TestSupport::Decimal("1.2e4932"), TestSupport::Infinity());
   // Just beyond half a unit above the largest, by the 100th digit: the nearest is infinity.
-  EXPECT_EQ(TestSupport::Decimal("1.18973149535723176505351158982948866796625400469556721895649927756"
-                                 "2499181851727204760449442904570462e4932"),
-            TestSupport::Infinity());
+  EXPECT_EQ(
+      TestSupport::Decimal("1.18973149535723176505351158982948866796625400469556721895649927756"
+                           "2499181851727204760449442904570462e4932"),
+      TestSupport::Infinity());
   EXPECT_FALSE(Arithmetic::ParseDecimal("1,5"));
   EXPECT_FALSE(Arithmetic::ParseDecimal("e5"));
 }

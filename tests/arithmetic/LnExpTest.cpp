@@ -197,7 +197,8 @@ TEST_P(LnExpSweep, EveryResultIsTheNearest) {
     const Float80Fields got = sweep.IsLn ? Arithmetic::LnNearest(x) : Arithmetic::ExpNearest(x);
     const Float80Fields want = Reference(sweep.IsLn ? mpfr_log : mpfr_exp, x);
     if (got != want && ++mismatches <= 10) {
-      ADD_FAILURE() << sweep.Name << " of " << Show(x) << ": " << Show(got) << ", nearest " << Show(want);
+      ADD_FAILURE() << sweep.Name << " of " << Show(x) << ": " << Show(got) << ", nearest "
+                    << Show(want);
     }
   }
   const std::uint64_t fallbacks = Arithmetic::LnExpFallbacks() - fallbacksBefore;
@@ -285,7 +286,9 @@ TEST_P(LnExpSweep, EstimatesLieWithinTheirBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, LnExpSweep, testing::ValuesIn(kSweeps),
-                         [](const testing::TestParamInfo<Sweep>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Sweep>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // The fields next to x in the direction of steps (a normal x of either sign, magnitude up).
 Float80Fields Step(Float80Fields x, int steps) {
@@ -318,7 +321,7 @@ TEST(LnExpBounds, LnHardArgumentsLieWithinTheirBounds) {
   const Float80Fields below{false, kBias - 1, ~std::uint64_t{0} << 55};  // 1 - 2^-9
   for (const int steps : {-2, -1, 0, 1, 2}) tally.Check(true, Step(below, steps));
   tally.Check(true, {false, kBias - 1, ~std::uint64_t{0}});  // 1 - 2^-64
-  tally.Check(true, {false, kBias, kIntegerBit | 1});         // 1 + 2^-63
+  tally.Check(true, {false, kBias, kIntegerBit | 1});        // 1 + 2^-63
   tally.Check(true, {false, Arithmetic::kFloat80MaxBiasedExponent - 1, ~std::uint64_t{0}});
   for (const std::uint64_t m : {std::uint64_t{1}, std::uint64_t{3}, kIntegerBit - 1, kIntegerBit}) {
     tally.Check(true, {false, 0, m});  // denormals, and the pseudo-denormal 2^-16382
@@ -354,10 +357,10 @@ TEST(LnExpBounds, ExpHardArgumentsLieWithinTheirBounds) {
     }
   }
   for (const bool negative : {false, true}) {
-    tally.Check(false, {negative, kBias - 66, kIntegerBit});         // 2^-66, the smallest
-    tally.Check(false, {negative, kBias - 66, ~std::uint64_t{0}});   // its last bit at 2^-129
-    tally.Check(false, {negative, kBias + 13, ~std::uint64_t{0}});   // the largest below 2^14
-    tally.Check(false, {negative, kBias - 32, kIntegerBit});         // e^-2^-32 near a midpoint
+    tally.Check(false, {negative, kBias - 66, kIntegerBit});        // 2^-66, the smallest
+    tally.Check(false, {negative, kBias - 66, ~std::uint64_t{0}});  // its last bit at 2^-129
+    tally.Check(false, {negative, kBias + 13, ~std::uint64_t{0}});  // the largest below 2^14
+    tally.Check(false, {negative, kBias - 32, kIntegerBit});        // e^-2^-32 near a midpoint
   }
   EXPECT_GT(tally.Estimated, 10000);
 }
@@ -375,32 +378,61 @@ constexpr Float80Fields kOne{false, kBias, kIntegerBit};
 const HandCase kHandCases[] = {
     {"LnOfOneIsZero", true, kOne, {false, 0, 0}},
     {"LnOfTwo", true, {false, kBias + 1, kIntegerBit}, {false, kBias - 1, 0xB17217F7D1CF79AC}},
-    {"LnOfTen", true, {false, kBias + 3, 0xA000000000000000}, {false, kBias + 1, 0x935D8DDDAAA8AC17}},
+    {"LnOfTen",
+     true,
+     {false, kBias + 3, 0xA000000000000000},
+     {false, kBias + 1, 0x935D8DDDAAA8AC17}},
     {"LnOfEIsOne", true, {false, kBias + 1, 0xADF85458A2BB4A9B}, kOne},
-    {"LnJustAboveOne", true, {false, kBias, kIntegerBit | 1}, {false, kBias - 64, 0xFFFFFFFFFFFFFFFF}},
-    {"LnJustBelowOne", true, {false, kBias - 1, ~std::uint64_t{0}}, {true, kBias - 64, kIntegerBit}},
+    {"LnJustAboveOne",
+     true,
+     {false, kBias, kIntegerBit | 1},
+     {false, kBias - 64, 0xFFFFFFFFFFFFFFFF}},
+    {"LnJustBelowOne",
+     true,
+     {false, kBias - 1, ~std::uint64_t{0}},
+     {true, kBias - 64, kIntegerBit}},
     {"LnOfSmallestDenormal", true, {false, 0, 1}, {true, kBias + 13, 0xB21B38B6AA03736C}},
-    {"LnOfLargest", true, {false, 0x7FFE, ~std::uint64_t{0}}, {false, kBias + 13, 0xB17217F7D1CF79AC}},
+    {"LnOfLargest",
+     true,
+     {false, 0x7FFE, ~std::uint64_t{0}},
+     {false, kBias + 13, 0xB17217F7D1CF79AC}},
     {"ExpOfZeroIsOne", false, {false, 0, 0}, kOne},
     {"ExpOfMinusZeroIsOne", false, {true, 0, 0}, kOne},
     {"ExpOfOne", false, kOne, {false, kBias + 1, 0xADF85458A2BB4A9B}},
     {"ExpOfMinusOne", false, {true, kBias, kIntegerBit}, {false, kBias - 2, 0xBC5AB1B16779BE35}},
     {"ExpOfLn2", false, {false, kBias - 1, 0xB17217F7D1CF79AC}, {false, kBias + 1, kIntegerBit}},
-    {"ExpOfMinus50", false, {true, kBias + 5, 0xC800000000000000}, {false, kBias - 73, 0xE92BEAA3F041F6B9}},
+    {"ExpOfMinus50",
+     false,
+     {true, kBias + 5, 0xC800000000000000},
+     {false, kBias - 73, 0xE92BEAA3F041F6B9}},
     // e^-2^-65 lies 2^-131 above the midpoint between 1 - 2^-64 and 1; e^-(3 2^-66) below it.
     {"ExpJustAboveAMidpoint", false, {true, kBias - 65, kIntegerBit}, kOne},
-    {"ExpJustBelowOne", false, {true, kBias - 65, 0xC000000000000000}, {false, kBias - 1, 0xFFFFFFFFFFFFFFFF}},
-    {"ExpOf11356Point5", false, {false, kBias + 13, 0xB172000000000000}, {false, 0x7FFE, 0xFA13DBA329DD768D}},
+    {"ExpJustBelowOne",
+     false,
+     {true, kBias - 65, 0xC000000000000000},
+     {false, kBias - 1, 0xFFFFFFFFFFFFFFFF}},
+    {"ExpOf11356Point5",
+     false,
+     {false, kBias + 13, 0xB172000000000000},
+     {false, 0x7FFE, 0xFA13DBA329DD768D}},
     {"ExpOfLimitIsInfinite", false, kExpLimit, {false, 0x7FFF, kIntegerBit}},
-    {"ExpOfMinusLimitIsDenormal", false, {true, kBias + 13, 0xB17217F7D1CF79AC}, {false, 0, 0x1FFFFFFFFFFFFE4F}},
-    {"ExpOfMinus11356Point5IsDenormal", false, {true, kBias + 13, 0xB172000000000000}, {false, 0, 0x20C201883C1A3958}},
+    {"ExpOfMinusLimitIsDenormal",
+     false,
+     {true, kBias + 13, 0xB17217F7D1CF79AC},
+     {false, 0, 0x1FFFFFFFFFFFFE4F}},
+    {"ExpOfMinus11356Point5IsDenormal",
+     false,
+     {true, kBias + 13, 0xB172000000000000},
+     {false, 0, 0x20C201883C1A3958}},
 };
 
 TEST(LnExpHandCases, FastPathAndFallbackGiveTheNearest) {
   for (const HandCase& c : kHandCases) {
     SCOPED_TRACE(c.Name);
-    const Float80Fields fast = c.IsLn ? Arithmetic::LnNearest(c.Argument) : Arithmetic::ExpNearest(c.Argument);
-    const Float80Fields mpfr = c.IsLn ? Arithmetic::LnByMpfr(c.Argument) : Arithmetic::ExpByMpfr(c.Argument);
+    const Float80Fields fast =
+        c.IsLn ? Arithmetic::LnNearest(c.Argument) : Arithmetic::ExpNearest(c.Argument);
+    const Float80Fields mpfr =
+        c.IsLn ? Arithmetic::LnByMpfr(c.Argument) : Arithmetic::ExpByMpfr(c.Argument);
     EXPECT_EQ(Show(fast), Show(c.Expected));
     EXPECT_EQ(Show(mpfr), Show(c.Expected));
   }
@@ -410,8 +442,10 @@ TEST(LnExpHandCases, FastPathAndFallbackGiveTheNearest) {
 TEST(LnExpHandCases, BeyondTheFastPathMpfrAnswers) {
   constexpr Float80Fields kInfinity{false, Arithmetic::kFloat80MaxBiasedExponent, kIntegerBit};
   const std::uint64_t before = Arithmetic::LnExpFallbacks();
-  EXPECT_EQ(Show(Arithmetic::ExpNearest({false, kBias + 14, kIntegerBit})), Show(kInfinity));  // e^16384
-  EXPECT_EQ(Show(Arithmetic::ExpNearest({true, kBias + 14, kIntegerBit})), Show({false, 0, 0}));  // e^-16384
+  EXPECT_EQ(Show(Arithmetic::ExpNearest({false, kBias + 14, kIntegerBit})),
+            Show(kInfinity));  // e^16384
+  EXPECT_EQ(Show(Arithmetic::ExpNearest({true, kBias + 14, kIntegerBit})),
+            Show({false, 0, 0}));  // e^-16384
   EXPECT_EQ(Show(Arithmetic::LnNearest(kInfinity)), Show(kInfinity));
   EXPECT_EQ(Arithmetic::LnExpFallbacks() - before, 3u);
 }

@@ -131,8 +131,7 @@ struct FaultCase {
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name; }
 
 const FaultCase kFaults[] = {
-    {"Payment_NoYears", Calculation::Payment, kUnset, "100000", "7.5", "0",
-     Fault::DivisionByZero},
+    {"Payment_NoYears", Calculation::Payment, kUnset, "100000", "7.5", "0", Fault::DivisionByZero},
     {"Payment_NoYearsNoLoan", Calculation::Payment, kUnset, "0", "7.5", "0",
      Fault::InvalidOperation},
     {"Payment_NoYearsAtZeroRate", Calculation::Payment, kUnset, "100000", "0", "0",
@@ -157,14 +156,12 @@ const FaultCase kFaults[] = {
      Fault::InvalidOperation},
     {"Years_PaymentBelowTheInterest", Calculation::Years, "500", "100000", "7.5", kUnset,
      Fault::InvalidOperation},
-    {"Years_NoPayment", Calculation::Years, "0", "100000", "7.5", kUnset,
-     Fault::InvalidOperation},
+    {"Years_NoPayment", Calculation::Years, "0", "100000", "7.5", kUnset, Fault::InvalidOperation},
     {"Years_RateAtMinus1200", Calculation::Years, "1000", "100000", "-1200", kUnset,
      Fault::InvalidOperation},
     {"Years_NoPaymentAtZeroRate", Calculation::Years, "0", "100000", "0", kUnset,
      Fault::DivisionByZero},
-    {"Years_NothingAtZeroRate", Calculation::Years, "0", "0", "0", kUnset,
-     Fault::InvalidOperation},
+    {"Years_NothingAtZeroRate", Calculation::Years, "0", "0", "0", kUnset, Fault::InvalidOperation},
 };
 
 class LoanFaults : public ::testing::TestWithParam<FaultCase> {};
@@ -177,13 +174,12 @@ TEST_P(LoanFaults, GiveTheFaultAndNoValue) {
   EXPECT_EQ(r.Value, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, LoanFaults, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) {
-                           std::string name = info.param.Name;
-                           for (char& ch : name) {
-                             if (ch == '^') ch = 'e';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Reference, LoanFaults, ::testing::ValuesIn(kFaults), [](const auto& info) {
+  std::string name = info.param.Name;
+  for (char& ch : name) {
+    if (ch == '^') ch = 'e';
+  }
+  return name;
+});
 
 }  // namespace

@@ -16,7 +16,8 @@ inline Arithmetic::Float80 MakeFloat80(bool negative, int exponent, std::uint64_
 }
 
 // The same from the raw biased exponent, for denormals (0) and infinities or NaNs (0x7FFF).
-inline Arithmetic::Float80 MakeRawFloat80(bool negative, int biasedExponent, std::uint64_t significand) {
+inline Arithmetic::Float80 MakeRawFloat80(bool negative, int biasedExponent,
+                                          std::uint64_t significand) {
   return Arithmetic::JoinFloat80({negative, biasedExponent, significand});
 }
 

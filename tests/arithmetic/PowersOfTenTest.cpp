@@ -75,14 +75,16 @@ TEST(PowersOfTen, StoredPowersAreTheNearestFloat80) {
     // and half a unit in the last place, 2^(e-1), becomes an integer too.
     const int e = f.BiasedExponent - Arithmetic::kFloat80Bias - 63;
     const int scale = 1 - (e < 0 ? e : 0);
-    BigInt value{static_cast<std::uint32_t>(f.Significand), static_cast<std::uint32_t>(f.Significand >> 32)};
+    BigInt value{static_cast<std::uint32_t>(f.Significand),
+                 static_cast<std::uint32_t>(f.Significand >> 32)};
     ShiftLeft(value, e + scale);
     BigInt exact{1};
     for (int k = 0; k < n; ++k) MultiplySmall(exact, 10);
     ShiftLeft(exact, scale);
     BigInt halfUnit{1};
     ShiftLeft(halfUnit, e - 1 + scale);
-    const BigInt error = Compare(value, exact) >= 0 ? Subtract(value, exact) : Subtract(exact, value);
+    const BigInt error =
+        Compare(value, exact) >= 0 ? Subtract(value, exact) : Subtract(exact, value);
     EXPECT_LT(Compare(error, halfUnit), 0);
   }
 }
@@ -97,7 +99,8 @@ TEST(PowersOfTen, ExactUpTo10To27) {
 
 TEST(PowersOfTen, BeyondTheRangeIsAnOverflow) {
   EXPECT_THROW(Arithmetic::PowerOfTen(4933), Arithmetic::FaultError);
-  EXPECT_THROW(Arithmetic::PowerOfTen(Arithmetic::kMaxPowerOfTenExponent + 1), Arithmetic::FaultError);
+  EXPECT_THROW(Arithmetic::PowerOfTen(Arithmetic::kMaxPowerOfTenExponent + 1),
+               Arithmetic::FaultError);
 }
 
 }  // namespace

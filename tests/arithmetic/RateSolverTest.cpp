@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "arithmetic/DetermineRate.h"
+#include "arithmetic/DetermineRateTestHooks.h"
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/DetermineRate.h"
-#include "arithmetic/DetermineRateTestHooks.h"
 #include "arithmetic/SolveRate.h"
 #include "arithmetic/SolveRateTestHooks.h"
 #include "arithmetic/TypedLoan.h"

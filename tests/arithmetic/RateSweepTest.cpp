@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/Float48.h"
 #include "arithmetic/Float80Literal.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/DetermineRate.h"
 #include "arithmetic/TypedLoan.h"
 
 namespace {

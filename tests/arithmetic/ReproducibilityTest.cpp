@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "arithmetic/ConvertNumber.h"
+#include "arithmetic/DetermineRate.h"
 #include "arithmetic/Float48.h"
 #include "arithmetic/FormatFixed.h"
 #include "arithmetic/LoanFormulas.h"
-#include "arithmetic/DetermineRate.h"
 #include "arithmetic/SolveRate.h"
 
 namespace {
@@ -174,8 +174,7 @@ enum Field { kPaymentField, kLoanAmountField, kRateField, kYearsField };
 // rates with up to three decimals, terms in whole or quarter years.
 std::string OrdinaryToken(SplitMix& rng, Field field) {
   switch (field) {
-    case kPaymentField:
-      return Fixed(static_cast<std::uint64_t>(rng.Between(1000, 999999)), 2);
+    case kPaymentField: return Fixed(static_cast<std::uint64_t>(rng.Between(1000, 999999)), 2);
     case kLoanAmountField:
       return rng.Below(2) == 0 ? Fixed(static_cast<std::uint64_t>(rng.Between(500, 2000000)), 0)
                                : Fixed(static_cast<std::uint64_t>(rng.Between(50000, 99999999)), 2);
@@ -271,14 +270,10 @@ LoanValues RateCase(SplitMix& rng, Digests& d, int index) {
 // The value in v that a field fills: Member(v, kRateField) is v.AnnualRate.
 Float80& Member(LoanValues& v, Field field) {
   switch (field) {
-    case kPaymentField:
-      return v.Payment;
-    case kLoanAmountField:
-      return v.LoanAmount;
-    case kRateField:
-      return v.AnnualRate;
-    case kYearsField:
-      break;
+    case kPaymentField: return v.Payment;
+    case kLoanAmountField: return v.LoanAmount;
+    case kRateField: return v.AnnualRate;
+    case kYearsField: break;
   }
   return v.Years;
 }

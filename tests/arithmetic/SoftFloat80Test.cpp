@@ -131,7 +131,8 @@ Float80Fields AnyBits(Rng& rng) {
   int exponent;
   switch (rng.Below(8)) {
     case 0: exponent = 0; break;
-    case 1: case 2: exponent = kMaxExponent; break;
+    case 1:
+    case 2: exponent = kMaxExponent; break;
     case 3: exponent = rng.Between(1, 3); break;
     case 4: exponent = kMaxExponent - rng.Between(1, 3); break;
     case 5: exponent = kFloat80Bias + rng.Between(-70, 70); break;
@@ -320,10 +321,14 @@ struct NamedPairFamily {
 };
 
 const NamedPairFamily kPairFamilies[] = {
-    {"any bit pattern", AnyBitsPair},   {"full range", FullRangePair},
-    {"near-equal exponents", NearExponentsPair}, {"cancellation", CancellationPair},
-    {"denormals", DenormalsPair},       {"tiny results", TinyResultPair},
-    {"overflow", OverflowPair},         {"ties", TiePair},
+    {"any bit pattern", AnyBitsPair},
+    {"full range", FullRangePair},
+    {"near-equal exponents", NearExponentsPair},
+    {"cancellation", CancellationPair},
+    {"denormals", DenormalsPair},
+    {"tiny results", TinyResultPair},
+    {"overflow", OverflowPair},
+    {"ties", TiePair},
     {"loan-sized", LoanSizedPair},
 };
 
@@ -407,8 +412,8 @@ struct NamedSingleFamily {
 };
 
 const NamedSingleFamily kSingleFamilies[] = {
-    {"any bit pattern", AnyBits}, {"full range", FullRange},  {"near integers", NearIntegers},
-    {"halves", HalfIntegers},     {"denormals", Tiny},        {"loan-sized", LoanSized},
+    {"any bit pattern", AnyBits}, {"full range", FullRange}, {"near integers", NearIntegers},
+    {"halves", HalfIntegers},     {"denormals", Tiny},       {"loan-sized", LoanSized},
 };
 
 TEST(SoftFloat80Differential, RoundToInteger) {
@@ -439,8 +444,9 @@ TEST(SoftFloat80Differential, FromInt) {
     if (rng.Below(64) == 0) n = kEnds[rng.Below(3)];
     const Float80Fields want = X87Reference::FromInt(n);
     const Float80Fields got = Soft::FromInt(n);
-    tally.Check(want == got,
-                [&] { return std::to_string(n) + ": x87 " + Hex(want) + ", software " + Hex(got); });
+    tally.Check(want == got, [&] {
+      return std::to_string(n) + ": x87 " + Hex(want) + ", software " + Hex(got);
+    });
   }
 }
 
@@ -448,8 +454,12 @@ TEST(SoftFloat80Differential, FromInt) {
 // the denormal grid.
 TEST(SoftFloat80Differential, Scale) {
   X87Hardware::PutRulesInForce();
-  const char* const names[] = {"any power", "small powers", "into denormals", "beyond the top",
-                               "halves on the denormal grid", "any bit pattern"};
+  const char* const names[] = {"any power",
+                               "small powers",
+                               "into denormals",
+                               "beyond the top",
+                               "halves on the denormal grid",
+                               "any bit pattern"};
   std::uint64_t seed = 0x5CA10000;
   for (int family = 0; family < 6; ++family) {
     Rng rng(seed++);

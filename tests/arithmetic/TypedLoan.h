@@ -25,8 +25,7 @@ inline Arithmetic::Float80 Typed(const char* token) {
 // the quantity to determine is typed as "0" (the start-up value) or as a sentinel.
 inline Arithmetic::LoanValues TypedLoan(const char* payment, const char* loanAmount,
                                         const char* annualRate, const char* years) {
-  return Arithmetic::LoanValues{Typed(payment), Typed(loanAmount), Typed(annualRate),
-                                Typed(years)};
+  return Arithmetic::LoanValues{Typed(payment), Typed(loanAmount), Typed(annualRate), Typed(years)};
 }
 
 // The four values of a loan as typed, in the order of the screen.

@@ -21,7 +21,8 @@ constexpr std::uint64_t kAll = ~std::uint64_t{0};
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 // The division runs at compile time, as the tables of Ln and Exp need.
-static_assert((~UInt128Words{}).DividedBy(6).Quotient == UInt128Words{0x2AAAAAAAAAAAAAAA, 0xAAAAAAAAAAAAAAAA});
+static_assert((~UInt128Words{}).DividedBy(6).Quotient ==
+              UInt128Words{0x2AAAAAAAAAAAAAAA, 0xAAAAAAAAAAAAAAAA});
 static_assert((~UInt128Words{}).DividedBy(6).Remainder == 3);
 static_assert(UInt128Words::Product(kAll, kAll) == UInt128Words{kAll - 1, 1});
 
@@ -78,9 +79,9 @@ TYPED_TEST(UInt128Form, ProductIsExact) {
 
 TYPED_TEST(UInt128Form, AdditionAndSubtractionWrapAround) {
   const TypeParam lowAll{0, kAll};
-  EXPECT_EQ(lowAll + TypeParam{1}, (TypeParam{1, 0}));                  // carry into the high word
-  EXPECT_EQ((TypeParam{1, 0}) - TypeParam{1}, lowAll);                  // borrow from it
-  EXPECT_EQ((TypeParam{kAll, kAll}) + TypeParam{1}, TypeParam{});       // modulo 2^128
+  EXPECT_EQ(lowAll + TypeParam{1}, (TypeParam{1, 0}));             // carry into the high word
+  EXPECT_EQ((TypeParam{1, 0}) - TypeParam{1}, lowAll);             // borrow from it
+  EXPECT_EQ((TypeParam{kAll, kAll}) + TypeParam{1}, TypeParam{});  // modulo 2^128
   EXPECT_EQ(TypeParam{} - TypeParam{1}, (TypeParam{kAll, kAll}));
   EXPECT_EQ(-TypeParam{1}, (TypeParam{kAll, kAll}));
   EXPECT_EQ(-TypeParam{}, TypeParam{});
@@ -194,8 +195,9 @@ struct Random {
 };
 
 // Words that reach every carry and boundary: the edges of the word and of its halves.
-constexpr std::uint64_t kEdgeWords[] = {0, 1, 2, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x100000000,
-                                        0x7FFFFFFFFFFFFFFF, kTop, kTop + 1, kAll - 1, kAll};
+constexpr std::uint64_t kEdgeWords[] = {0,          1,          2,           0x7FFFFFFF,
+                                        0x80000000, 0xFFFFFFFF, 0x100000000, 0x7FFFFFFFFFFFFFFF,
+                                        kTop,       kTop + 1,   kAll - 1,    kAll};
 
 // A word of any width: random bits shifted down by a random amount, or an edge word.
 std::uint64_t Word(Random& random) {
@@ -221,10 +223,11 @@ std::vector<Words> Operands() {
 // The words form agrees with the compiler's on one result.
 testing::AssertionResult Same(const char* what, UInt128Words words, UInt128Native native, Words a,
                               Words b) {
-  if (words.High() == native.High() && words.Low() == native.Low()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << what << " of " << Hex(Of<UInt128Words>(a)) << " and "
-                                     << Hex(Of<UInt128Words>(b)) << ": words " << Hex(words)
-                                     << ", native " << Hex(native);
+  if (words.High() == native.High() && words.Low() == native.Low())
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << what << " of " << Hex(Of<UInt128Words>(a)) << " and " << Hex(Of<UInt128Words>(b))
+         << ": words " << Hex(words) << ", native " << Hex(native);
 }
 
 TEST(UInt128Forms, AgreeOnArithmeticAndLogic) {
@@ -233,7 +236,8 @@ TEST(UInt128Forms, AgreeOnArithmeticAndLogic) {
     const Words a = values[i], b = values[(i * 7919 + 1) % values.size()];
     const UInt128Words wa = Of<UInt128Words>(a), wb = Of<UInt128Words>(b);
     const UInt128Native na = Of<UInt128Native>(a), nb = Of<UInt128Native>(b);
-    ASSERT_TRUE(Same("product", UInt128Words::Product(a.Low, b.High), UInt128Native::Product(a.Low, b.High), a, b));
+    ASSERT_TRUE(Same("product", UInt128Words::Product(a.Low, b.High),
+                     UInt128Native::Product(a.Low, b.High), a, b));
     ASSERT_TRUE(Same("sum", wa + wb, na + nb, a, b));
     ASSERT_TRUE(Same("difference", wa - wb, na - nb, a, b));
     ASSERT_TRUE(Same("negation", -wa, -na, a, b));
@@ -256,8 +260,10 @@ TEST(UInt128Forms, AgreeOnShifts) {
     const Words a = values[i];
     for (int shift = 0; shift < 128; ++shift) {
       const Words by{0, static_cast<std::uint64_t>(shift)};
-      ASSERT_TRUE(Same("left shift", Of<UInt128Words>(a) << shift, Of<UInt128Native>(a) << shift, a, by));
-      ASSERT_TRUE(Same("right shift", Of<UInt128Words>(a) >> shift, Of<UInt128Native>(a) >> shift, a, by));
+      ASSERT_TRUE(
+          Same("left shift", Of<UInt128Words>(a) << shift, Of<UInt128Native>(a) << shift, a, by));
+      ASSERT_TRUE(
+          Same("right shift", Of<UInt128Words>(a) >> shift, Of<UInt128Native>(a) >> shift, a, by));
     }
   }
 }

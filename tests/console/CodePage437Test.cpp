@@ -16,10 +16,9 @@ TEST(CodePage437, KnownGlyphs) {
     std::uint8_t Byte;
     char32_t Glyph;
   } cases[] = {
-      {0x00, U' '},   {0x01, U'☺'}, {0x07, U'•'}, {0x1B, U'←'}, {0x41, U'A'},
-      {0x7F, U'⌂'},   {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xC4, U'─'},
-      {0xC9, U'╔'},   {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xFB, U'√'},
-      {0xFE, U'■'},   {0xFF, U'\u00A0'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x1B, U'←'}, {0x41, U'A'},      {0x7F, U'⌂'},
+      {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xC4, U'─'}, {0xC9, U'╔'},      {0xDB, U'█'},
+      {0xE1, U'ß'}, {0xE6, U'µ'}, {0xFB, U'√'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(c.Byte), c.Glyph) << int(c.Byte);
 }
@@ -62,15 +61,17 @@ TEST(CodePage437, TextFromOutsideTakesOneCellPerCharacter) {
   } cases[] = {
       {"/tmp/loans.txt", "/tmp/loans.txt"},
       {"jos\xc3\xa9", "jos\x82"},
-      {"\xe2\x95\x94\xc2\xa0", "\xc9\xff"},                // box corner, no-break space
+      {"\xe2\x95\x94\xc2\xa0", "\xc9\xff"},                  // box corner, no-break space
       {std::string("\0\a\b\t\n\r\x1b\x7f", 8), "????????"},  // every control byte
       {"\xc2\x85", "?"},                                     // a control of the upper half
-      {"\xe2\x82\xac", "?"},                                // no euro in the code page
-      {"\xf0\x9f\x98\x80", "?"},                            // one stand-in for the character
-      {"\xff\xfe\xa9", "???"},                              // no lead, stray continuation
-      {"\xc3" "A\xe2\x82", "?A??"},                         // broken off, ended early
-      {"\xc0\xaf\xe0\x80\xaf", "?????"},                   // over-long forms of '/'
-      {"\xed\xa0\x80", "???"},                              // a surrogate
+      {"\xe2\x82\xac", "?"},                                 // no euro in the code page
+      {"\xf0\x9f\x98\x80", "?"},                             // one stand-in for the character
+      {"\xff\xfe\xa9", "???"},                               // no lead, stray continuation
+      {"\xc3"
+       "A\xe2\x82",
+       "?A??"},                           // broken off, ended early
+      {"\xc0\xaf\xe0\x80\xaf", "?????"},  // over-long forms of '/'
+      {"\xed\xa0\x80", "???"},            // a surrogate
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437FromUtf8(c.Text), c.Screen) << testing::PrintToString(c.Text);

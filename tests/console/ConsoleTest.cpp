@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "console/Console.h"
 #include "console/LineInput.h"
-#include "support/ScriptedConsole.h"
 #include "support/ScreenDump.h"
+#include "support/ScriptedConsole.h"
 
 namespace {
 
@@ -62,11 +62,23 @@ TEST(InputLine, EditingKeys) {
   const Case cases[] = {
       {"typed", "", "150\r", "150", "150 "},
       {"8 erases the last", "", "125\b0\r", "120", "120 "},
-      {"19 erases the last", "", "12\x13" "3\r", "13", "13 "},
-      {"erasing nothing echoes nothing", "", "\b\x13" "7\r", "7", "7 "},
-      {"27 erases all, input goes on", "", "abc\x1b" "xy\r", "xy", "xy  "},
+      {"19 erases the last", "",
+       "12\x13"
+       "3\r",
+       "13", "13 "},
+      {"erasing nothing echoes nothing", "",
+       "\b\x13"
+       "7\r",
+       "7", "7 "},
+      {"27 erases all, input goes on", "",
+       "abc\x1b"
+       "xy\r",
+       "xy", "xy  "},
       {"1 erases all", "", "abc\x01\r", "", "    "},
-      {"21 (Ctrl-U) erases all, input goes on", "", "abc\x15" "7\r", "7", "7   "},
+      {"21 (Ctrl-U) erases all, input goes on", "",
+       "abc\x15"
+       "7\r",
+       "7", "7   "},
       {"other control codes are ignored", "", "1\t2\x02\x1a\x7f\r", "12\x7f", "12? "},
       {"function keys and their scan codes are ignored", "", "1\0;\0S2\0D\r"s, "12", "12 "},
       {"bytes up to 255 are characters", "", "\x80\xff\r", "\x80\xff", "?? "},
@@ -75,7 +87,10 @@ TEST(InputLine, EditingKeys) {
       {"6 recalls all the rest", "7.5 30", "12\x06\r", "125 30", "125 30 "},
       {"recall past the previous line does nothing", "ab", "abc\x04\x06\r", "abc", "abc "},
       {"recall after erasing takes the previous line", "xyz", "ab\b\b\x06\r", "xyz", "xyz "},
-      {"typing after recall goes on", "100", "\x04" "5\r", "15", "15 "},
+      {"typing after recall goes on", "100",
+       "\x04"
+       "5\r",
+       "15", "15 "},
   };
   for (const Case& c : cases) {
     ScriptedConsole keys;
@@ -133,7 +148,9 @@ TEST_F(FieldInput, ErasingAFullLineMakesRoomAgain) {
 
 TEST_F(FieldInput, RecallStopsAtTheCap) {
   SetPrevious(C.ConsoleInput, std::string(126, 'p'));
-  Feed(Keys, "ab\x06" "c\r");
+  Feed(Keys,
+       "ab\x06"
+       "c\r");
   Console::InputLine(C);
   EXPECT_EQ(StoredLine(C.ConsoleInput), "ab" + std::string(124, 'p'));
 }

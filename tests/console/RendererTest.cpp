@@ -19,12 +19,10 @@ TEST(Sgr, PcAttributesAsEcma48Colours) {
     std::uint8_t Attribute;
     const char* Bytes;
   } cases[] = {
-      {0x07, "\x1b[0;37;40m"},
-      {0x70, "\x1b[0;30;47m"},
-      {0xF0, "\x1b[0;5;30;47m"},
-      {0x1E, "\x1b[0;1;33;44m"},  // yellow (bright brown) on blue
-      {0x4F, "\x1b[0;1;37;41m"},  // white on red
-      {0x83, "\x1b[0;5;36;40m"},  // blinking cyan
+      {0x07, "\x1b[0;37;40m"},   {0x70, "\x1b[0;30;47m"},
+      {0xF0, "\x1b[0;5;30;47m"}, {0x1E, "\x1b[0;1;33;44m"},  // yellow (bright brown) on blue
+      {0x4F, "\x1b[0;1;37;41m"},                             // white on red
+      {0x83, "\x1b[0;5;36;40m"},                             // blinking cyan
   };
   for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute), c.Bytes) << int(c.Attribute);
 }
@@ -36,11 +34,8 @@ TEST(Sgr, WithoutColourReverseVideoBlinkAndBold) {
     std::uint8_t Attribute;
     const char* Bytes;
   } cases[] = {
-      {0x07, "\x1b[0m"},
-      {0x70, "\x1b[0;7m"},
-      {0xF0, "\x1b[0;5;7m"},
-      {0x0F, "\x1b[0;1m"},
-      {0x1E, "\x1b[0;1;7m"},  // any background but black is reverse video
+      {0x07, "\x1b[0m"},   {0x70, "\x1b[0;7m"},   {0xF0, "\x1b[0;5;7m"},
+      {0x0F, "\x1b[0;1m"}, {0x1E, "\x1b[0;1;7m"},  // any background but black is reverse video
       {0x83, "\x1b[0;5m"},
   };
   for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute, false), c.Bytes) << int(c.Attribute);
@@ -50,7 +45,8 @@ TEST(ScreenOffset, HalfOfWhatIsLeftRoundedDown) {
   const struct {
     int Columns, Rows, Left, Top;
   } cases[] = {
-      {80, 25, 0, 0}, {120, 40, 20, 7}, {81, 26, 0, 0}, {83, 28, 1, 1}, {80, 40, 0, 7}, {200, 25, 60, 0},
+      {80, 25, 0, 0}, {120, 40, 20, 7}, {81, 26, 0, 0},
+      {83, 28, 1, 1}, {80, 40, 0, 7},   {200, 25, 60, 0},
   };
   for (const auto& c : cases) {
     const Offset offset = ScreenOffset(c.Columns, c.Rows);
@@ -144,8 +140,8 @@ std::string FirstDifference(const TestSupport::VtScreen& vt, const Screen& model
 TEST(Paint, EmulatorShowsEveryCellAfterWholeAndChangedPaints) {
   Screen model;
   for (int i = 0; i < kColumns * kRows; ++i) {
-    model.Cells[i / kColumns][i % kColumns] = Cell{static_cast<std::uint8_t>(i % 256),
-                                                   static_cast<std::uint8_t>((i * 37) % 256)};
+    model.Cells[i / kColumns][i % kColumns] =
+        Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 37) % 256)};
   }
   model.Column = 80;
   model.Row = 25;
@@ -164,7 +160,8 @@ TEST(Paint, EmulatorShowsEveryCellAfterWholeAndChangedPaints) {
     model.Column = 1 + round * 13;
     model.Row = 1 + round * 5;
     const std::string bytes = Paint(state, model, true);
-    EXPECT_FALSE(bytes.starts_with("\x1b[?25l\x1b[?7l")) << "round " << round << " was a whole paint";
+    EXPECT_FALSE(bytes.starts_with("\x1b[?25l\x1b[?7l"))
+        << "round " << round << " was a whole paint";
     vt.Feed(bytes);
     EXPECT_EQ(FirstDifference(vt, model), "") << "round " << round;
   }
@@ -177,8 +174,8 @@ TEST(Paint, LargerTerminalShowsTheScreenCentredInBlackMargins) {
   for (const bool colour : {true, false}) {
     Screen model;
     for (int i = 0; i < kColumns * kRows; ++i) {
-      model.Cells[i / kColumns][i % kColumns] = Cell{static_cast<std::uint8_t>('!' + i % 90),
-                                                     static_cast<std::uint8_t>(i % 3 ? 0x70 : 0x1E)};
+      model.Cells[i / kColumns][i % kColumns] = Cell{
+          static_cast<std::uint8_t>('!' + i % 90), static_cast<std::uint8_t>(i % 3 ? 0x70 : 0x1E)};
     }
     TestSupport::VtScreen vt(121, 40);
     PaintState state;
@@ -248,13 +245,13 @@ TEST(PromptRow, BelowEverythingWritten) {
     std::uint8_t Attribute;   // of the whole screen
     int Expected;
   } cases[] = {
-      {1, 1, 0, 0, 0x07, 1},     // blank screen: the prompt at the top
-      {7, 23, 7, 22, 0x70, 23},  // "^C" on row 22 of a grey window: the row after it
-      {12, 22, 1, 22, 0x07, 23}, // text on the cursor's row, even to its left: below
-      {1, 24, 15, 8, 0x70, 24},  // the closing screen: its last row, nothing scrolls
-      {5, 25, 1, 25, 0x07, 26},  // text on the bottom row: past the screen
-      {1, 16, 25, 25, 0x07, 26}, // "^C" in a field, the key hints below: under the hints
-      {1, 10, 1, 19, 0x70, 20},  // text below the cursor: under the text
+      {1, 1, 0, 0, 0x07, 1},      // blank screen: the prompt at the top
+      {7, 23, 7, 22, 0x70, 23},   // "^C" on row 22 of a grey window: the row after it
+      {12, 22, 1, 22, 0x07, 23},  // text on the cursor's row, even to its left: below
+      {1, 24, 15, 8, 0x70, 24},   // the closing screen: its last row, nothing scrolls
+      {5, 25, 1, 25, 0x07, 26},   // text on the bottom row: past the screen
+      {1, 16, 25, 25, 0x07, 26},  // "^C" in a field, the key hints below: under the hints
+      {1, 10, 1, 19, 0x70, 20},   // text below the cursor: under the text
   };
   for (const auto& c : cases) {
     Screen s;
@@ -276,7 +273,7 @@ TEST(ExitSequence, ResetThenThePromptRowOrANewLineBelowTheBottom) {
       {1, 25, "\x1b[1;1H"},
       {24, 25, "\x1b[24;1H"},
       {26, 25, "\x1b[25;1H\r\n"},  // below the screen on a terminal just large enough
-      {26, 40, "\x1b[26;1H"},        // a taller terminal has the row
+      {26, 40, "\x1b[26;1H"},      // a taller terminal has the row
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExitSequence(c.PromptRow, c.Rows), "\x1b[0m\x1b[?25h\x1b[?7h" + std::string(c.Place))

@@ -24,7 +24,9 @@ Screen MarkedScreen() {
 }
 
 TEST(SetWindow, AcceptsCornersOnTheScreenAndHomesTheCursor) {
-  struct Case { int Left, Top, Right, Bottom; };
+  struct Case {
+    int Left, Top, Right, Bottom;
+  };
   const Case cases[] = {
       {1, 1, 80, 25}, {7, 7, 74, 24}, {3, 6, 78, 24}, {5, 5, 5, 5}, {80, 25, 80, 25},
   };
@@ -42,11 +44,13 @@ TEST(SetWindow, AcceptsCornersOnTheScreenAndHomesTheCursor) {
 }
 
 TEST(SetWindow, RefusesCornersOffTheScreenOrCrossed) {
-  struct Case { int Left, Top, Right, Bottom; };
+  struct Case {
+    int Left, Top, Right, Bottom;
+  };
   const Case cases[] = {
-      {0, 1, 80, 25},  {1, 0, 80, 25},  {1, 1, 81, 25}, {1, 1, 80, 26},  // off the screen
-      {10, 5, 9, 20},  {5, 10, 20, 9},                                   // crossed
-      {-3, -3, 4, 4},  {81, 1, 81, 25},
+      {0, 1, 80, 25}, {1, 0, 80, 25},  {1, 1, 81, 25}, {1, 1, 80, 26},  // off the screen
+      {10, 5, 9, 20}, {5, 10, 20, 9},                                   // crossed
+      {-3, -3, 4, 4}, {81, 1, 81, 25},
   };
   for (const Case& c : cases) {
     Screen s;
@@ -82,10 +86,12 @@ TEST(ClearWindow, BlanksOnlyTheWindowInTextAttribute) {
 }
 
 TEST(MoveCursor, IsWindowRelativeAndIgnoresCellsOutside) {
-  struct Case { int Column, Row, WantColumn, WantRow; };
+  struct Case {
+    int Column, Row, WantColumn, WantRow;
+  };
   const Case cases[] = {
-      {1, 1, 7, 7},     {45, 9, 51, 15},  {68, 18, 74, 24},  // inside: (c + 6, r + 6)
-      {0, 1, 20, 10},   {1, 0, 20, 10},   {69, 1, 20, 10},  {1, 19, 20, 10},  // outside: stays
+      {1, 1, 7, 7},     {45, 9, 51, 15}, {68, 18, 74, 24},  // inside: (c + 6, r + 6)
+      {0, 1, 20, 10},   {1, 0, 20, 10},  {69, 1, 20, 10},  {1, 19, 20, 10},  // outside: stays
       {-1, -1, 20, 10},
   };
   for (const Case& c : cases) {
@@ -99,16 +105,16 @@ TEST(MoveCursor, IsWindowRelativeAndIgnoresCellsOutside) {
 }
 
 TEST(SetForeground, HighBitsBecomeBlinkAndTheBackgroundStays) {
-  struct Case { int Before, Colour, After; };
+  struct Case {
+    int Before, Colour, After;
+  };
   const Case cases[] = {
-      {0x70, 128, 0xF0},   // the "computing" indicator: blink on black on light grey
-      {0xF0, 0, 0x70},     // 0 clears blink and keeps the background
-      {0xF0, 7, 0x77},
-      {0x07, 0x0F, 0x0F},  // bright white, no blink
-      {0x70, 0x1F, 0xFF},  // any of bits 4-7: blink plus the low nibble
-      {0x47, 0x20, 0xC0},
-      {0x8F, 3, 0x03},     // blink in the old attribute goes
-      {0x47, 256, 0x40},   // the colour is a byte
+      {0x70, 128, 0xF0},  // the "computing" indicator: blink on black on light grey
+      {0xF0, 0, 0x70},    // 0 clears blink and keeps the background
+      {0xF0, 7, 0x77},    {0x07, 0x0F, 0x0F},  // bright white, no blink
+      {0x70, 0x1F, 0xFF},                      // any of bits 4-7: blink plus the low nibble
+      {0x47, 0x20, 0xC0}, {0x8F, 3, 0x03},     // blink in the old attribute goes
+      {0x47, 256, 0x40},                       // the colour is a byte
   };
   for (const Case& c : cases) {
     Screen s;
@@ -119,10 +125,12 @@ TEST(SetForeground, HighBitsBecomeBlinkAndTheBackgroundStays) {
 }
 
 TEST(SetBackground, SetsBitsFourToSixAndKeepsForegroundAndBlink) {
-  struct Case { int Before, Colour, After; };
+  struct Case {
+    int Before, Colour, After;
+  };
   const Case cases[] = {
-      {0x07, 7, 0x77}, {0x70, 0, 0x00}, {0xF0, 0, 0x80},
-      {0x8F, 9, 0x9F},  // only the low three bits of the colour count
+      {0x07, 7, 0x77},    {0x70, 0, 0x00},
+      {0xF0, 0, 0x80},    {0x8F, 9, 0x9F},  // only the low three bits of the colour count
       {0x0E, 0xFF, 0x7E},
   };
   for (const Case& c : cases) {
@@ -200,7 +208,7 @@ TEST(DrawText, WrapsPastTheWindowsRightEdge) {
   Console::MoveCursor(s, 67, 1);
   Console::DrawText(s, "ab");
   EXPECT_EQ(ScreenText(s, 73, 7, 3), "ab#");  // column 75 is outside the window
-  EXPECT_EQ(s.Column, 7);  // filling the last cell moves on at once
+  EXPECT_EQ(s.Column, 7);                     // filling the last cell moves on at once
   EXPECT_EQ(s.Row, 8);
   Console::DrawText(s, "c");
   EXPECT_EQ(ScreenText(s, 6, 8, 3), "#c#");

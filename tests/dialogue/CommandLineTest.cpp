@@ -42,20 +42,30 @@ TEST(CommandLine, EachFormItsReply) {
       {{"payment", "-100000", "7.5", "30"}, 0, "-699.21\n", ""},
       {{"--", "payment", "100000", "7.5", "30"}, 0, "699.21\n", ""},
       {{"payment", "1,000", "7.5", "30"}, 2, "", "hearthledger: not a number: 1,000\n"},
-      {{"years", "625", "100000", "7.5"}, 1, "",
+      {{"years", "625", "100000", "7.5"},
+       1,
+       "",
        "hearthledger: Cannot compute: the payment must exceed the interest of $625.00\n"},
       {{"--colour"}, 2, "", "hearthledger: invalid option '--colour'\n" + kUsage},
       {{"-x", "payment"}, 2, "", "hearthledger: invalid option '-x'\n" + kUsage},
       {{"--help=yes"}, 2, "", "hearthledger: invalid option '--help=yes'\n" + kUsage},
       {{"foo"}, 2, "", "hearthledger: unknown quantity 'foo'\n" + kUsage},
-      {{"payment", "100000", "7.5"}, 2, "",
+      {{"payment", "100000", "7.5"},
+       2,
+       "",
        "hearthledger: payment takes three values: LOAN RATE YEARS\n" + kUsage},
-      {{"rate", "1", "2", "3", "4"}, 2, "",
+      {{"rate", "1", "2", "3", "4"},
+       2,
+       "",
        "hearthledger: rate takes three values: PAYMENT LOAN YEARS\n" + kUsage},
       // Options come first: after the quantity "--report" is a fifth value.
-      {{"payment", "100000", "7.5", "30", "--report"}, 2, "",
+      {{"payment", "100000", "7.5", "30", "--report"},
+       2,
+       "",
        "hearthledger: payment takes three values: LOAN RATE YEARS\n" + kUsage},
-      {{"--report"}, 2, "",
+      {{"--report"},
+       2,
+       "",
        "hearthledger: --report needs a quantity and its three values\n" + kUsage},
   };
   for (const auto& c : cases) {
@@ -69,8 +79,10 @@ TEST(CommandLine, EachFormItsReply) {
 }
 
 TEST(CommandLine, HelpNamesEveryFormAndComesFirst) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"-h"}, {"-h", "--colour"}, {"--report", "--help", "x"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"-h"},
+                                                    {"-h", "--colour"},
+                                                    {"--report", "--help", "x"}}) {
     const std::optional<Dialogue::Reply> reply = RunWith(arguments);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->ExitCode, 0);
@@ -78,17 +90,18 @@ TEST(CommandLine, HelpNamesEveryFormAndComesFirst) {
     EXPECT_EQ(reply->Err, "");
   }
   const std::string help = Dialogue::HelpText();
-  for (const char* form : {"hearthledger [--report] payment LOAN RATE YEARS\n",
-                           "hearthledger [--report] loan PAYMENT RATE YEARS\n",
-                           "hearthledger [--report] rate PAYMENT LOAN YEARS\n",
-                           "hearthledger [--report] years PAYMENT LOAN RATE\n",
-                           "hearthledger --help | --version\n"}) {
+  for (const char* form :
+       {"hearthledger [--report] payment LOAN RATE YEARS\n",
+        "hearthledger [--report] loan PAYMENT RATE YEARS\n",
+        "hearthledger [--report] rate PAYMENT LOAN YEARS\n",
+        "hearthledger [--report] years PAYMENT LOAN RATE\n", "hearthledger --help | --version\n"}) {
     EXPECT_NE(help.find(form), std::string::npos) << form;
   }
 }
 
 TEST(CommandLine, ReportGoesToStandardOutput) {
-  const std::optional<Dialogue::Reply> reply = RunWith({"--report", "payment", "100000", "7.5", "30"});
+  const std::optional<Dialogue::Reply> reply =
+      RunWith({"--report", "payment", "100000", "7.5", "30"});
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->ExitCode, 0);
   EXPECT_TRUE(reply->Out == TestSupport::ReadFixture("after-f1.txt")) << reply->Out;

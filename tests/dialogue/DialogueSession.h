@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "support/ScriptedConsole.h"
 #include "dialogue/Quantity.h"
 #include "dialogue/State.h"
 #include "report/PrinterOutput.h"
+#include "support/ScriptedConsole.h"
 
 namespace Dialogue {
 
@@ -33,11 +33,11 @@ namespace TestSupport {
 
 // The function keys the dialogue's tests press.
 using Console::kF1;
+using Console::kF10;
 using Console::kF2;
 using Console::kF3;
 using Console::kF4;
 using Console::kF5;
-using Console::kF10;
 
 // A Device over a ScriptedConsole that lets a test watch every screen shown, make one Show
 // fail, run steps of its own between the scripted keys, and supply keys of its own once the
@@ -46,9 +46,9 @@ class WatchedConsole final : public Console::Device {
  public:
   Console::ScriptedConsole Script;
   std::function<void(const Console::Screen&)> OnShow;  // called for every Show
-  int FailShow = 0;        // the Show with this number (from 1) reports a failure; 0: none
+  int FailShow = 0;  // the Show with this number (from 1) reports a failure; 0: none
   int Shows = 0;
-  int PromptShows = 0;     // Shows just after the continue prompt was written
+  int PromptShows = 0;  // Shows just after the continue prompt was written
   // Asked for one key when the script is used up; returns false to end the script.
   std::function<bool(Console::Key&)> MoreKeys;
 
@@ -80,8 +80,14 @@ class DialogueSession {
   DialogueSession(const DialogueSession&) = delete;
   DialogueSession& operator=(const DialogueSession&) = delete;
 
-  DialogueSession& Type(std::string_view bytes) { Device.Script.Type(bytes); return *this; }
-  DialogueSession& Press(Console::Key key) { Device.Script.Press(key); return *this; }
+  DialogueSession& Type(std::string_view bytes) {
+    Device.Script.Type(bytes);
+    return *this;
+  }
+  DialogueSession& Press(Console::Key key) {
+    Device.Script.Press(key);
+    return *this;
+  }
   // A step between the keys queued so far and those queued next (see WatchedConsole::Then).
   DialogueSession& Then(std::function<void()> step) {
     Device.Then(std::move(step));
@@ -94,7 +100,7 @@ class DialogueSession {
 
   // Work-window text and attributes: work (c, r) is screen (c + 6, r + 6).
   std::string Work(int column, int row, int length) const;
-  int WorkAttribute(int column, int row, int length) const;  // -1 if the cells differ
+  int WorkAttribute(int column, int row, int length) const;   // -1 if the cells differ
   std::string Screen(int column, int row, int length) const;  // absolute cells
   std::string Dump() const;
   // Everything written to the printer file so far.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "arithmetic/LoanFormulas.h"
 #include "arithmetic/DetermineRate.h"
+#include "arithmetic/LoanFormulas.h"
 #include "arithmetic/TypedLoan.h"
 #include "dialogue/FaultLine.h"
 

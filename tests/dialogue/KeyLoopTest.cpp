@@ -107,7 +107,8 @@ TEST(KeyLoop, AnyFirstCodePairsWithAWaitingCode) {
     ASSERT_EQ(s.Run(), End::KeysRanOut);
     const std::string name = c.Heading ? c.Heading : "no calculation";
     if (c.Heading) {
-      EXPECT_EQ(s.Work(1, 1, 68), std::string(c.Heading) + std::string(68 - std::string(c.Heading).size(), ' '));
+      EXPECT_EQ(s.Work(1, 1, 68),
+                std::string(c.Heading) + std::string(68 - std::string(c.Heading).size(), ' '));
       EXPECT_EQ(s.Work(15, 9, 18), "Payment per month:") << name;
       EXPECT_EQ(s.Device.PromptShows, 0) << name;  // still waiting in the first field
     } else {
@@ -185,8 +186,7 @@ TEST(KeyLoop, F10LeavesTheScreenAsItWas) {
     c.Keys(after);
     after.Press(TestSupport::kF10);
     ASSERT_EQ(after.Run(), End::KeysRanOut) << c.Name;
-    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, c.Marked))
-        << c.Name;
+    EXPECT_EQ(after.Printed(), ReportBytes(before.State.Loan, c.Marked)) << c.Name;
     EXPECT_EQ(after.Dump(), before.Dump()) << c.Name;
   }
 }

@@ -80,14 +80,17 @@ INSTANTIATE_TEST_SUITE_P(OneShot, WorkedExamples, ::testing::ValuesIn(kWorkedExa
 // A calculation with no result: the calculation screen's sentence, exit code 1, no output.
 TEST(OneShot, CannotComputeInTheScreensWords) {
   const AnswerCase cases[] = {
-      {Years, {"625", "100000", "7.5"},
+      {Years,
+       {"625", "100000", "7.5"},
        "Cannot compute: the payment must exceed the interest of $625.00"},
       {Payment, {"100000", "7.5", "0"}, "Cannot compute: the number of years must not be 0"},
-      {Payment, {"100000", "-1200", "30"},
+      {Payment,
+       {"100000", "-1200", "30"},
        "Cannot compute: the interest rate must be above -1200 %"},
       {LoanAmount, {"1000", "7.5", "1.5e38"}, "Cannot compute: the result is too large"},
       {AnnualRate, {"0", "100000", "30"}, "Cannot compute: the payment must not be 0"},
-      {AnnualRate, {"1000", "-100000", "30"},
+      {AnnualRate,
+       {"1000", "-100000", "30"},
        "Cannot compute: no interest rate gives these payments"},
   };
   for (const AnswerCase& c : cases) {
@@ -101,8 +104,8 @@ TEST(OneShot, CannotComputeInTheScreensWords) {
 // What the field answers with "Invalid" is not a number here, named as given; what the field
 // accepts gives the same answer as the plain number.
 TEST(OneShot, ValuesAreReadAsAFieldReadsThem) {
-  const char* const notNumbers[] = {"1,000", "$100", "7.5%", "12abc", "1e", "1e+", "e5",
-                                    "-",     "1.2.3", "1e5000", "1e39", "",    "1 000", " 7.5"};
+  const char* const notNumbers[] = {"1,000", "$100",  "7.5%",   "12abc", "1e", "1e+",   "e5",
+                                    "-",     "1.2.3", "1e5000", "1e39",  "",   "1 000", " 7.5"};
   for (const char* text : notNumbers) {
     const Reply reply = Dialogue::Answer(Payment, {"100000", text, "30"}, false);
     EXPECT_EQ(reply.ExitCode, 2) << text;
@@ -170,7 +173,8 @@ Reply ScreenAnswer(Quantity determined, const std::array<std::string, 3>& typed)
   bool invalid = false;
   s.Device.OnShow = [&](const Console::Screen& screen) {
     for (const Quantity q : Dialogue::kFourQuantities) {
-      invalid |= TestSupport::ScreenText(screen, 60 + 6, Dialogue::Describe(q).Row + 6, 7) == "Invalid";
+      invalid |=
+          TestSupport::ScreenText(screen, 60 + 6, Dialogue::Describe(q).Row + 6, 7) == "Invalid";
     }
   };
   s.Run();
@@ -196,7 +200,8 @@ TEST(OneShot, SameAnswerAsTheScreenForSeededTyping) {
     // A payment near the one that repays the loan, so that the rate is mostly there to find.
     const double i = std::atof(rate.c_str()) / 1200;
     const double months = std::atof(years.c_str()) * 12;
-    double payment = std::atof(loan.c_str()) * (i == 0 ? 1 / months : i / (1 - std::pow(1 + i, -months)));
+    double payment =
+        std::atof(loan.c_str()) * (i == 0 ? 1 / months : i / (1 - std::pow(1 + i, -months)));
     payment *= 0.9 + typist.Pick(21) / 100.0;
     char paymentText[64];
     std::snprintf(paymentText, sizeof paymentText, "%.2f", std::isfinite(payment) ? payment : 500);

@@ -34,7 +34,8 @@ TEST(NotReadyMessage, ALongPathGivesUpItsMiddleForTheReason) {
        "Printer not ready: missing...der/lpt1: No such file or directory"},
       {"much too long", "missing-folder-of-the-printer-spool/lpt1", 64,
        "Printer not ready: missing...ool/lpt1: No such file or directory"},
-      {"a long absolute path", "/tmp/hearthledger-report-ab12cd/spool-" + std::string(60, 'q') + "/lpt1", 64,
+      {"a long absolute path",
+       "/tmp/hearthledger-report-ab12cd/spool-" + std::string(60, 'q') + "/lpt1", 64,
        "Printer not ready: /tmp/he...qqq/lpt1: No such file or directory"},
       {"a narrower room", "missing-folder/lpt1", 56,
        "Printer not ready: mis...lpt1: No such file or directory"},
@@ -85,10 +86,14 @@ TEST(ShowReportOutcome, OnlyTheMessageItShowedIsBlanked) {
       {"failed", {kNoReader}, Padded("Printer not ready: /tmp/p: No such device or address"), true},
       {"failed, then whole", {kNoReader, kWhole}, std::string(64, ' '), false},
       {"failed, whole, whole", {kNoReader, kWhole, kWhole}, std::string(64, ' '), false},
-      {"failed, then stopped", {kNoReader, kStopped},
-       Padded("Printer not ready: /tmp/p: No such device or address"), true},
-      {"a shorter after a longer", {kNoReader, kFolder},
-       Padded("Printer not ready: /tmp/p: Is a directory"), true},
+      {"failed, then stopped",
+       {kNoReader, kStopped},
+       Padded("Printer not ready: /tmp/p: No such device or address"),
+       true},
+      {"a shorter after a longer",
+       {kNoReader, kFolder},
+       Padded("Printer not ready: /tmp/p: Is a directory"),
+       true},
   };
   for (const Case& c : cases) {
     MessageConsole m;

@@ -142,8 +142,8 @@ TEST(ReadField, InvalidThenAcceptedClearsTheMessage) {
 // Tokens that have no Float48 value are rejected like text that is not a number, and the
 // field then takes the next token.
 TEST(ReadField, RejectsWhatIsNotANumberOrHasNoFloat48Form) {
-  const char* rejected[] = {"abc", "1,000", "$100", "7.5%", "1e", "1.2.3", "1e5000",
-                            "1e39", "-1e39", "1.70141183460469e38"};
+  const char* rejected[] = {"abc",   "1,000",  "$100", "7.5%",  "1e",
+                            "1.2.3", "1e5000", "1e39", "-1e39", "1.70141183460469e38"};
   for (const char* token : rejected) {
     FieldConsole f;
     f.Device.Script.Type(std::string(token) + "\r5\r");
@@ -158,8 +158,10 @@ TEST(ReadField, AcceptsZeroNegativeAndTinyValues) {
     const char* Typed;
     Float80 Value;
   };
-  const Case cases[] = {{"-5", -5}, {"0", 0}, {"-0", 0}, {".", 0}, {"1e-39", 0},
-                        {"1.7e38", Arithmetic::ToFloat80(Arithmetic::ToFloat48(1.7e38_f80))}};
+  const Case cases[] = {
+      {"-5", -5},   {"0", 0},
+      {"-0", 0},    {".", 0},
+      {"1e-39", 0}, {"1.7e38", Arithmetic::ToFloat80(Arithmetic::ToFloat48(1.7e38_f80))}};
   for (const Case& c : cases) {
     FieldConsole f;
     f.Device.Script.Type(std::string(c.Typed) + "\r");

@@ -26,9 +26,10 @@ std::vector<Console::Key> KeyPool() {
   std::vector<Console::Key> pool;
   const std::string typed = "0123456789abcdefxyzADEZ+-.e$ \r\b\x04\x06";
   for (char ch : typed) pool.push_back({static_cast<std::uint8_t>(ch), 0});
-  for (std::uint8_t scan = Console::kScanF1; scan <= Console::kScanF10; ++scan) pool.push_back({0, scan});
-  for (std::uint8_t scan : {Console::kScanF11, Console::kScanF12, Console::kScanUp, Console::kScanLeft,
-                            Console::kScanRight, Console::kScanDown}) {
+  for (std::uint8_t scan = Console::kScanF1; scan <= Console::kScanF10; ++scan)
+    pool.push_back({0, scan});
+  for (std::uint8_t scan : {Console::kScanF11, Console::kScanF12, Console::kScanUp,
+                            Console::kScanLeft, Console::kScanRight, Console::kScanDown}) {
     pool.push_back({0, scan});
   }
   return pool;

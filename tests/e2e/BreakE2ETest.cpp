@@ -74,7 +74,8 @@ bool WaitWithoutReading(const std::function<bool()>& done,
 // True once the process has ended, leaving it to be reaped by WaitExit.
 bool Ended(pid_t pid) {
   siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
 }
 
 // Whether the terminal is as the program found it: its modes, the cursor shown and autowrap
@@ -135,7 +136,8 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
 
   for (int round = 1; round <= kPasteRounds; ++round) {
     session.Send(std::string(kPasteLength, '1') + "\x1a");
-    ASSERT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "Stopped"); })) << "round " << round;
+    ASSERT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "Stopped"); }))
+        << "round " << round;
     ASSERT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
 
     session.Send("fg\r");
@@ -143,7 +145,8 @@ TEST(BreakAfterPaste, CtrlZThenFgRepaintsInRawMode) {
     ASSERT_TRUE(session.WaitUntil([&] {
       return SameModes(session.Modes(), programModes) && !AnyRowHas(session, "Stopped") &&
              !AnyRowHas(session, "$ fg");
-    })) << "round " << round << ": raw " << InRawMode(session.Modes());
+    })) << "round "
+        << round << ": raw " << InRawMode(session.Modes());
     ASSERT_TRUE(WaitForPaymentFields(session));
   }
 
@@ -186,12 +189,12 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     int Signal;
   };
   std::vector<Case> cases = {
-      {"SIGHUP", SIGHUP},       {"SIGQUIT", SIGQUIT},     {"SIGILL", SIGILL},
-      {"SIGTRAP", SIGTRAP},     {"SIGABRT", SIGABRT},     {"SIGBUS", SIGBUS},
-      {"SIGFPE", SIGFPE},       {"SIGUSR1", SIGUSR1},     {"SIGSEGV", SIGSEGV},
-      {"SIGUSR2", SIGUSR2},     {"SIGPIPE", SIGPIPE},     {"SIGALRM", SIGALRM},
-      {"SIGTERM", SIGTERM},     {"SIGXCPU", SIGXCPU},     {"SIGXFSZ", SIGXFSZ},
-      {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},     {"SIGIO", SIGIO},
+      {"SIGHUP", SIGHUP},       {"SIGQUIT", SIGQUIT}, {"SIGILL", SIGILL},
+      {"SIGTRAP", SIGTRAP},     {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS},
+      {"SIGFPE", SIGFPE},       {"SIGUSR1", SIGUSR1}, {"SIGSEGV", SIGSEGV},
+      {"SIGUSR2", SIGUSR2},     {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM},
+      {"SIGTERM", SIGTERM},     {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},
+      {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGIO", SIGIO},
       {"SIGSYS", SIGSYS},
 #ifdef SIGSTKFLT
       {"SIGSTKFLT", SIGSTKFLT},
@@ -203,7 +206,8 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
     cases.push_back({"SIGRTMIN+" + std::to_string(sig - SIGRTMIN), sig});
   }
-  const std::string noHandlers = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  const std::string noHandlers =
+      "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
   for (const Case& c : cases) {
     PtySession::Options options = ProgramOptions("/dev/null");
     options.Env.push_back("ASAN_OPTIONS=" + noHandlers);
@@ -215,7 +219,8 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     ASSERT_FALSE(SameModes(session.Modes(), session.InitialModes())) << c.Name;
     // Sent once the title is painted whole and the program waits for a key: a signal in
     // the middle of a paint would cut a sequence short before the restore's.
-    ASSERT_TRUE(session.WaitUntil([&] { return TestSupport::WaitsInPoll(session.Pid()); })) << c.Name;
+    ASSERT_TRUE(session.WaitUntil([&] { return TestSupport::WaitsInPoll(session.Pid()); }))
+        << c.Name;
     if (kill(session.Pid(), c.Signal) != 0) {
       // A user-mode emulator keeps the last real-time signals for itself: kill refuses them
       // as no signal of this system's (EINVAL), so no process can be ended by them here.
@@ -229,7 +234,8 @@ TEST(EndingSignals, GiveTheTerminalBackAndEndByTheSignal) {
     // The screen stays, one row up: the prompt's new line under the key hints on row 25
     // scrolls it.
     EXPECT_TRUE(WaitWork(session, 1, 0, TestSupport::kTitlePrompt))
-        << c.Name << ": the screen did not stay\n" << session.Row(6);
+        << c.Name << ": the screen did not stay\n"
+        << session.Row(6);
   }
 }
 
@@ -255,14 +261,16 @@ TEST(StopFromOutside, FgPutsTheModesBackAndRepaints) {
 
   for (int round = 1; round <= 3; ++round) {
     kill(job, SIGSTOP);
-    ASSERT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "Stopped"); })) << "round " << round;
+    ASSERT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "Stopped"); }))
+        << "round " << round;
     ASSERT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }))
         << "round " << round << ": the shell did not take its modes back";
     session.Send("fg\r");
     EXPECT_TRUE(session.WaitUntil([&] {
       return SameModes(session.Modes(), programModes) && !AnyRowHas(session, "Stopped") &&
              !AnyRowHas(session, "$ fg");
-    })) << "round " << round << ": raw " << InRawMode(session.Modes());
+    })) << "round "
+        << round << ": raw " << InRawMode(session.Modes());
     ASSERT_TRUE(WaitForTitle(session)) << "round " << round;
   }
   // No Enter: in the shell's modes F1 would wait in the line for one.
@@ -286,13 +294,15 @@ TEST(HeldOutput, TheBreakKeyEndsTheRunAtOnce) {
     session.HoldOutput();
     session.Send("x");  // the continue prompt is written over the title's
     const pid_t pid = session.Pid();
-    ASSERT_TRUE(WaitWithoutReading([&] { return TestSupport::WaitsForTerminalRoom(pid); })) << c.Name;
+    ASSERT_TRUE(WaitWithoutReading([&] { return TestSupport::WaitsForTerminalRoom(pid); }))
+        << c.Name;
     if (c.Typed) {
       session.Send(kCtrlC);
     } else {
       kill(pid, SIGINT);
     }
-    EXPECT_EQ(session.WaitExit(), 255) << c.Name << ": the run did not end while the output was held";
+    EXPECT_EQ(session.WaitExit(), 255)
+        << c.Name << ": the run did not end while the output was held";
     EXPECT_TRUE(SameModes(session.Modes(), session.InitialModes())) << c.Name;
   }
 }
@@ -309,11 +319,13 @@ TEST(NoControllingTerminal, CtrlCIsStillTheBreakKey) {
     std::function<bool(PtySession&)> Reach;
   } cases[] = {
       {"title screen", "/dev/null", [](PtySession&) { return true; }},
-      {"a field", "/dev/null", [](PtySession& s) {
+      {"a field", "/dev/null",
+       [](PtySession& s) {
          s.Send(kF1);
          return WaitForPaymentFields(s);
        }},
-      {"a stalled report", pipe.Path, [&](PtySession& s) {
+      {"a stalled report", pipe.Path,
+       [&](PtySession& s) {
          s.Send(kF10);
          return s.WaitUntil([&] { return TestSupport::PollsOn(s.Pid(), pipe.Path); });
        }},
@@ -364,7 +376,8 @@ TEST(LongSequence, NoFormOfItBecomesAKey) {
     session.Send(c.Bytes);
     session.Send(kF2);
     EXPECT_TRUE(session.WaitUntil([&] { return AnyRowHas(session, "Determine -> "); })) << c.Name;
-    EXPECT_TRUE(WaitWork(session, 1, 1, "Determine -> Loan Amount")) << c.Name << ": " << session.Row(7);
+    EXPECT_TRUE(WaitWork(session, 1, 1, "Determine -> Loan Amount"))
+        << c.Name << ": " << session.Row(7);
   }
 }
 
@@ -395,7 +408,8 @@ TEST(SplitKey, IsStillTheKey) {
       for (std::size_t i = 0; i < c.Pieces.size(); ++i) {
         if (i > 0) {
           poll(nullptr, 0, c.GapMs);
-          sentOnTime = sentOnTime && Clock::now() - last < std::chrono::milliseconds(c.GapMs) + kLate;
+          sentOnTime =
+              sentOnTime && Clock::now() - last < std::chrono::milliseconds(c.GapMs) + kLate;
         }
         session.Send(c.Pieces[i]);
         last = Clock::now();
@@ -404,7 +418,8 @@ TEST(SplitKey, IsStillTheKey) {
       EXPECT_TRUE(WaitWork(session, 1, 1, c.Heading))
           << c.Name << ": " << session.Row(7) << (Ended(session.Pid()) ? " (the run ended)" : "");
     }
-    EXPECT_TRUE(sentOnTime) << c.Name << ": the pieces never went out on time in " << kTries << " tries";
+    EXPECT_TRUE(sentOnTime) << c.Name << ": the pieces never went out on time in " << kTries
+                            << " tries";
   }
 }
 

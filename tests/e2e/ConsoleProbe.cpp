@@ -84,19 +84,11 @@ int Run(TextConsole& c) {
         Console::WriteText(c, "line: " + line);
         break;
       }
-      case 'b':
-        Console::WriteText(c, "\a\a");
-        break;
-      case 'm':
-        Console::MoveCursor(c, 30, 12);
-        break;
-      case 't':
-        throw std::runtime_error("the probe was asked to throw");
-      case 's':
-        std::raise(SIGSEGV);
-        break;
-      default:
-        break;
+      case 'b': Console::WriteText(c, "\a\a"); break;
+      case 'm': Console::MoveCursor(c, 30, 12); break;
+      case 't': throw std::runtime_error("the probe was asked to throw");
+      case 's': std::raise(SIGSEGV); break;
+      default: break;
     }
   }
 }

@@ -272,8 +272,8 @@ TEST(DialogueE2E, NotOnATerminal) {
   const int fd = mkstemp(errors);
   ASSERT_GE(fd, 0);
   close(fd);
-  const std::string command = std::string("'") + HEARTHLEDGER_PROGRAM +
-                              "' </dev/null >/dev/null 2>'" + errors + "'";
+  const std::string command =
+      std::string("'") + HEARTHLEDGER_PROGRAM + "' </dev/null >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(errors);
   std::stringstream text;

@@ -70,9 +70,9 @@ TEST(PrinterDeviceE2E, MissingDeviceUnderDevIsNeverCreated) {
   const std::string named = "/dev/hl-" + std::to_string(::getpid());
   // With the setting unset the spooler is asked next: a client pointed at no scheduler.
   ScratchFolder noSpooler("hearthledger-no-cups");
-  const std::vector<std::string> noScheduler = {
-      "CUPS_SERVER=" + (noSpooler / "cups.sock").string(),
-      "CUPS_SERVERROOT=" + noSpooler.Path.string(), "HOME=" + noSpooler.Path.string()};
+  const std::vector<std::string> noScheduler = {"CUPS_SERVER=" + (noSpooler / "cups.sock").string(),
+                                                "CUPS_SERVERROOT=" + noSpooler.Path.string(),
+                                                "HOME=" + noSpooler.Path.string()};
   struct Case {
     std::optional<std::string> Setting;
     std::string Path;
@@ -112,8 +112,9 @@ TEST(PrinterDeviceE2E, NothingIsCreatedInDevThroughABindMount) {
   ASSERT_FALSE(Exists("/dev/" + leaf));
   PtySession::Options options = ProgramOptions(path);
   // As root a mount namespace is enough; otherwise a user namespace maps the user to root.
-  const std::string unshare = ::getuid() == 0 ? "unshare --mount --propagation private"
-                                              : "unshare --mount --propagation private --map-root-user";
+  const std::string unshare = ::getuid() == 0
+                                  ? "unshare --mount --propagation private"
+                                  : "unshare --mount --propagation private --map-root-user";
   options.Argv = {"/bin/sh", "-c",
                   "exec " + unshare + " /bin/sh -c 'mount --rbind /dev \"$1\" && exec \"$2\"' sh " +
                       folder + " " + HEARTHLEDGER_PROGRAM};
@@ -273,9 +274,7 @@ class SerialLine {
     return ::poll(&out, 1, 0) == 1;
   }
   // The printer's end: bytes sent as the printer would send them, and what reached it.
-  void Send(const char* bytes) const {
-    EXPECT_EQ(::write(Master, bytes, 1), 1);
-  }
+  void Send(const char* bytes) const { EXPECT_EQ(::write(Master, bytes, 1), 1); }
   std::string& Take() {
     char buffer[4096];
     for (ssize_t n; (n = ::read(Master, buffer, sizeof buffer)) > 0;) {

@@ -93,8 +93,7 @@ TEST(ScreenTruthE2E, WhatWasTypedLeavesNothingBehind) {
       {"a line of blanks longer than the box", kF1, std::string(40, ' ') + "\r" + paymentClean,
        paymentClean},
       {"Enter alone eight times", kF1, std::string(8, '\r') + paymentClean, paymentClean},
-      {"Enter alone three times in the years field", kF1, "100000\r7.5\r\r\r\r30\r",
-       paymentClean},
+      {"Enter alone three times in the years field", kF1, "100000\r7.5\r\r\r\r30\r", paymentClean},
   };
   for (const Case& c : cases) {
     const std::string clean = FinishedScreen(c.Key, c.Clean);
@@ -211,9 +210,11 @@ TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
        }},
       {"UTF-8 and bytes that are none", "jos\xc3\xa9-\xff\xc3",
        [&](const std::string& dir) {
-         return "Printer not ready: " + dir + "/jos" + e + "-" + std::string(2, '?') + ": Is a directory";
+         return "Printer not ready: " + dir + "/jos" + e + "-" + std::string(2, '?') +
+                ": Is a directory";
        }},
-      {"a long UTF-8 path", manyE, [&](const std::string& dir) {
+      {"a long UTF-8 path", manyE,
+       [&](const std::string& dir) {
          std::string tail;
          for (int i = 0; i < 13; ++i) tail += e;
          return "Printer not ready: " + dir.substr(0, 13) + "..." + tail + ": Is a directory";
@@ -235,8 +236,9 @@ TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
     })) << c.Name;
     std::string shown = c.Shown(dir.Path.string());
     // Blanks fill the row up to the window's edge: 64 cells, each character one.
-    const auto cells = std::count_if(shown.begin(), shown.end(),
-                                     [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+    const auto cells = std::count_if(shown.begin(), shown.end(), [](char ch) {
+      return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    });
     shown.append(static_cast<std::size_t>(std::max<long>(0, 64 - cells)), ' ');
     EXPECT_EQ(p.Work(5, 7, 64), shown) << c.Name;
     for (int row = 1; row <= 25; ++row) {

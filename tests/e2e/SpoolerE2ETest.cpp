@@ -218,9 +218,9 @@ TEST_F(SpoolerE2E, UnsetWithNoPrinterFoundNamesTheSetting) {
   for (const Case& c : cases) {
     PtySession session(ClientOf(c.Env, std::nullopt));
     ASSERT_TRUE(PrintAfterF1(session)) << c.Name;
-    EXPECT_TRUE(session.WaitForText(
-        kMessageColumn, kMessageRow,
-        "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"))
+    EXPECT_TRUE(
+        session.WaitForText(kMessageColumn, kMessageRow,
+                            "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE"))
         << c.Name << ": " << session.Row(kMessageRow);
     session.Send(kEsc);
     EXPECT_EQ(session.WaitExit(), 0) << c.Name;
@@ -242,7 +242,9 @@ TEST_F(SpoolerE2E, RefusalsAreToldWithTheSpoolersReason) {
   const Case cases[] = {
       {"cups:nosuch", {}, "The printer or class does not exist.", {}},
       {"cups:", {}, "cups:: No default destination.", {}},
-      {"cups:q", {"cupsreject", "q"}, "Destination \"q\" is not accepting jobs.",
+      {"cups:q",
+       {"cupsreject", "q"},
+       "Destination \"q\" is not accepting jobs.",
        {"cupsaccept", "q"}},
   };
   for (const Case& c : cases) {
@@ -316,10 +318,9 @@ JobTakenAnswer AnswerJobTaken() {
   ippSetVersion(answer, 2, 0);
   ippSetStatusCode(answer, IPP_STATUS_OK);
   ippSetRequestId(answer, 1);
-  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr,
-               "utf-8");
-  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language",
-               nullptr, "en");
+  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
+  ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_LANGUAGE, "attributes-natural-language", nullptr,
+               "en");
   ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 1);
   JobTakenAnswer wire;
   ippWriteIO(

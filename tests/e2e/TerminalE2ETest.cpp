@@ -91,8 +91,10 @@ TEST(TerminalScreen, CursorMovedWithoutAWriteIsShownWhileWaitingForAKey) {
   ASSERT_TRUE(WaitForKey(session, 0, "none"));
   session.Send("m");
   ASSERT_TRUE(WaitForKey(session, 1, "109"));
-  EXPECT_TRUE(session.WaitUntil([&] { return session.CursorColumn() == 30 && session.CursorRow() == 12; }))
-      << session.CursorColumn() << "," << session.CursorRow();
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return session.CursorColumn() == 30 && session.CursorRow() == 12;
+  })) << session.CursorColumn()
+      << "," << session.CursorRow();
   EXPECT_TRUE(session.CursorVisible());
 }
 
@@ -180,11 +182,17 @@ TEST(TerminalKeys, TypedLineEchoesCodePage437AndIgnoresOthers) {
   ASSERT_TRUE(WaitForKey(session, 0, "none"));
   session.Send("i");
   ASSERT_TRUE(WaitForKey(session, 1, "105"));
-  session.Send("a\xc3\xa9\xe2\x82\xac" "b");
-  EXPECT_TRUE(session.WaitForText(10, 9, "a\xc3\xa9" "b"));
+  session.Send(
+      "a\xc3\xa9\xe2\x82\xac"
+      "b");
+  EXPECT_TRUE(session.WaitForText(10, 9,
+                                  "a\xc3\xa9"
+                                  "b"));
   EXPECT_EQ(session.Attribute(11, 9), 0x07);
   session.Send("\r");
-  EXPECT_TRUE(session.WaitForText(1, 23, "line: a\xc3\xa9" "b "));
+  EXPECT_TRUE(session.WaitForText(1, 23,
+                                  "line: a\xc3\xa9"
+                                  "b "));
 }
 
 TEST(TerminalBreak, CtrlCEndsWith255AndCaretC) {
@@ -288,7 +296,8 @@ TEST(TerminalSuspend, CtrlZRestoresAndFgRedraws) {
   session.Send("\x1a");
   // Stopped: the shell has the terminal back in the modes it had, cursor shown.
   EXPECT_TRUE(session.WaitUntil([&] { return SameModes(session.Modes(), shellModes); }));
-  EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("Stopped") != std::string::npos; }));
+  EXPECT_TRUE(
+      session.WaitUntil([&] { return session.Output().find("Stopped") != std::string::npos; }));
   EXPECT_TRUE(session.CursorVisible());
   // The shell wrote below the probe's last row, the "Z" on row 24 (a row or two higher once
   // the shell's lines have scrolled the screen).
@@ -332,7 +341,8 @@ TEST(TerminalProblem, NoUsableTerminalExitsWithOneLine) {
     options.Term = c.Term;
     PtySession session(options);
     EXPECT_EQ(session.WaitExit(), 0);
-    EXPECT_EQ(session.Row(1).substr(0, std::string(c.Message).size()), c.Message) << session.Output();
+    EXPECT_EQ(session.Row(1).substr(0, std::string(c.Message).size()), c.Message)
+        << session.Output();
     EXPECT_EQ(session.Row(2).substr(0, 8), "status=1") << session.Output();
     // Nothing but the message and the shell's echo: no escape sequence reached the terminal.
     EXPECT_EQ(session.Output().find('\x1b'), std::string::npos);

@@ -174,8 +174,8 @@ TEST(CentredE2E, LargerTerminalShowsTheScreenCentredCellForCell) {
   for (const auto& size : sizes) {
     large.Resize(size.Columns, size.Rows);
     const auto there = [&] { return Picture(large, size.At) == calculated; };
-    ASSERT_TRUE(large.WaitUntil(there))
-        << size.Columns << "x" << size.Rows << "\n" << Picture(large, size.At);
+    ASSERT_TRUE(large.WaitUntil(there)) << size.Columns << "x" << size.Rows << "\n"
+                                        << Picture(large, size.At);
     EXPECT_EQ(MarginFault(large, size.Columns, size.Rows, size.At), "")
         << size.Columns << "x" << size.Rows;
   }
@@ -230,9 +230,7 @@ TEST(PromptE2E, RowBelowEverythingDrawn) {
         ASSERT_TRUE(CalculatePayment(s, place)) << name;
         s.Send(kCtrlC);
         break;
-      case End::Terminate:
-        ASSERT_EQ(::kill(s.Pid(), SIGTERM), 0) << name;
-        break;
+      case End::Terminate: ASSERT_EQ(::kill(s.Pid(), SIGTERM), 0) << name; break;
     }
     EXPECT_EQ(s.WaitExit(), c.ExitCode) << name;
     EXPECT_EQ(s.CursorRow(), c.ExpectedRow) << name << "\n" << s.Output();

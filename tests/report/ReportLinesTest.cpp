@@ -68,9 +68,9 @@ TEST(ReportLines, MarkFollowsTheMarkedLine) {
   v.Years = 444444.44_f80;
   struct Placed {
     ValueLine Line;
-    int Index;            // from 0: lines 18, 20, 22, 24
-    const char* Words;    // at column 24
-    int ValueColumn;      // first column of the 12 the value fills
+    int Index;          // from 0: lines 18, 20, 22, 24
+    const char* Words;  // at column 24
+    int ValueColumn;    // first column of the 12 the value fills
     const char* Value;
   };
   const Placed valueLines[] = {
@@ -79,9 +79,8 @@ TEST(ReportLines, MarkFollowsTheMarkedLine) {
       {ValueLine::AnnualRate, 21, "Interest rate per year:", 52, "   333333.33"},
       {ValueLine::Years, 23, "Number of years:", 51, "   444444.44"},  // one column left
   };
-  const std::optional<ValueLine> marks[] = {std::nullopt, ValueLine::Payment,
-                                            ValueLine::LoanAmount, ValueLine::AnnualRate,
-                                            ValueLine::Years};
+  const std::optional<ValueLine> marks[] = {std::nullopt, ValueLine::Payment, ValueLine::LoanAmount,
+                                            ValueLine::AnnualRate, ValueLine::Years};
   for (const std::optional<ValueLine> mark : marks) {
     SCOPED_TRACE(mark ? static_cast<int>(*mark) : -1);
     const std::vector<std::string> lines = Report::ReportLines(v, mark);

@@ -14,8 +14,8 @@ inline std::string ColourSequence(std::string_view bytes) {
   for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
        at = bytes.find("\x1b[", at + 2)) {
     std::size_t end = at + 2;
-    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';' ||
-                                  bytes[end] == ':')) {
+    while (end < bytes.size() &&
+           ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';' || bytes[end] == ':')) {
       ++end;
     }
     if (end >= bytes.size() || bytes[end] != 'm') continue;

@@ -229,7 +229,8 @@ PrivateScheduler::PrivateScheduler() {
   // Reachable through its Unix socket alone, with nothing asked of local clients; the
   // scheduler neither browses nor shares, and keeps the jobs it has had, for Jobs().
   const std::string cupsdConf =
-      "Listen " + SocketPath() + "\n"
+      "Listen " + SocketPath() +
+      "\n"
       "Browsing Off\n"
       "WebInterface No\n"
       "LogLevel debug\n"
@@ -241,13 +242,22 @@ PrivateScheduler::PrivateScheduler() {
   // another user (lp); run by anyone else it runs them as that user. A queue may print to a
   // file (file:///dev/null, for the benchmark).
   const std::string runAs = ::geteuid() == 0 ? "User lp\nGroup lp\n" : "";
-  const std::string filesConf =
-      runAs + "SystemGroup root\nFileDevice Yes\n"
-      "ServerRoot " + conf.string() + "\n"
-      "StateDir " + f + "/state\nCacheDir " + f + "/cache\n"
-      "RequestRoot " + f + "/spool\nTempDir " + f + "/spool/temp\n"
-      "AccessLog " + f + "/log/access_log\nErrorLog " + f + "/log/error_log\n"
-      "PageLog " + f + "/log/page_log\nPrintcap " + f + "/printcap\n";
+  const std::string filesConf = runAs +
+                                "SystemGroup root\nFileDevice Yes\n"
+                                "ServerRoot " +
+                                conf.string() +
+                                "\n"
+                                "StateDir " +
+                                f + "/state\nCacheDir " + f +
+                                "/cache\n"
+                                "RequestRoot " +
+                                f + "/spool\nTempDir " + f +
+                                "/spool/temp\n"
+                                "AccessLog " +
+                                f + "/log/access_log\nErrorLog " + f +
+                                "/log/error_log\n"
+                                "PageLog " +
+                                f + "/log/page_log\nPrintcap " + f + "/printcap\n";
   if (!WriteFile(conf / "cupsd.conf", cupsdConf) ||
       !WriteFile(conf / "cups-files.conf", filesConf) ||
       // The clients' own settings: an empty client.conf, so that CUPS_SERVER alone decides.
@@ -274,8 +284,8 @@ PrivateScheduler::PrivateScheduler() {
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
     ::setpgid(0, 0);  // the scheduler's filters and backends end with it
-    ::execl(cupsd.c_str(), "cupsd", "-f", "-c", cupsdConfPath.c_str(), "-s",
-            filesConfPath.c_str(), static_cast<char*>(nullptr));
+    ::execl(cupsd.c_str(), "cupsd", "-f", "-c", cupsdConfPath.c_str(), "-s", filesConfPath.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (Daemon < 0) {

@@ -25,7 +25,7 @@ int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>
 // a Unix socket at a path. One connection at a time is taken and read.
 class Listener {
  public:
-  Listener();                                // TCP on 127.0.0.1; Port() says where
+  Listener();                                  // TCP on 127.0.0.1; Port() says where
   explicit Listener(const std::string& path);  // a Unix socket at path
   ~Listener();
   Listener(const Listener&) = delete;

@@ -205,7 +205,8 @@ bool PollWatches(pid_t pid, const Call& call, const std::string& target, short e
   const std::uint64_t watched = std::min(call.Args[1], kMostWatched);
   for (std::uint64_t i = 0; i < watched; ++i) {
     const pollfd entry = Learnt().SwappedPollfds ? Swapped((*entries)[i]) : (*entries)[i];
-    if (entry.fd >= 0 && (entry.events & events) != 0 && DescriptorTarget(pid, entry.fd) == target) {
+    if (entry.fd >= 0 && (entry.events & events) != 0 &&
+        DescriptorTarget(pid, entry.fd) == target) {
       return true;
     }
   }

@@ -40,8 +40,8 @@ int MillisecondsLeft(Clock::time_point deadline) {
 // QEMU_LD_PREFIX where the target's loader and libraries are; the child, started by the kernel
 // through the same emulator, needs it too.
 std::vector<std::string> ChildEnvironment(const PtySession::Options& options) {
-  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp",
-                                  "LANG=C.UTF-8", "PS1=$ "};
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8",
+                                  "PS1=$ "};
   if (const char* prefix = std::getenv("QEMU_LD_PREFIX")) {
     env.push_back(std::string("QEMU_LD_PREFIX=") + prefix);
   }
@@ -60,7 +60,7 @@ struct PtySession::State {
   int Master = -1;
   int Slave = -1;
   pid_t Child = -1;
-  int ChildFd = -1;     // pidfd of the child: readable once it has ended
+  int ChildFd = -1;  // pidfd of the child: readable once it has ended
   bool Reaped = false;
   int ExitCode = -1;
   termios Initial{};
@@ -99,7 +99,8 @@ struct PtySession::State {
         poll(fds, 2, 1000);
         Drain();
       } else if (!(n < 0 && errno == EINTR)) {
-        throw std::runtime_error(std::string("write to the pseudo-terminal: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("write to the pseudo-terminal: ") +
+                                 std::strerror(errno));
       }
     }
   }
@@ -111,8 +112,10 @@ struct PtySession::State {
     const pid_t r = waitpid(Child, &status, WNOHANG);
     if (r != Child) return false;
     Reaped = true;
-    if (WIFEXITED(status)) ExitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) ExitCode = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+      ExitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      ExitCode = 128 + WTERMSIG(status);
     Drain();
     return true;
   }
@@ -123,12 +126,14 @@ struct PtySession::State {
   void WaitForActivity(Clock::time_point deadline) {
     pollfd fds[2] = {{Master, POLLIN, 0}, {ChildFd, POLLIN, 0}};
     const int count = (Reaped || ChildFd < 0) ? 1 : 2;
-    const int r = poll(fds, static_cast<nfds_t>(count), std::min(MillisecondsLeft(deadline), kRecheckMs));
+    const int r =
+        poll(fds, static_cast<nfds_t>(count), std::min(MillisecondsLeft(deadline), kRecheckMs));
     if (r < 0 && errno != EINTR) throw std::runtime_error("poll on the pseudo-terminal failed");
   }
 };
 
-PtySession::PtySession(const Options& options) : S(std::make_unique<State>(options.Columns, options.Rows)) {
+PtySession::PtySession(const Options& options)
+    : S(std::make_unique<State>(options.Columns, options.Rows)) {
   if (options.Argv.empty()) throw std::invalid_argument("PtySession needs a program to run");
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.Columns);

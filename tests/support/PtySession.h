@@ -23,8 +23,8 @@ class VtScreen;
 class PtySession {
  public:
   struct Options {
-    std::vector<std::string> Argv;          // Argv[0] is the program's path
-    std::vector<std::string> Env;           // "NAME=value", added to a small clean environment
+    std::vector<std::string> Argv;  // Argv[0] is the program's path
+    std::vector<std::string> Env;   // "NAME=value", added to a small clean environment
     int Columns = 80, Rows = 25;
     std::string Term = "xterm-256color";
     // Where standard error goes: the terminal when empty, else this file. The program writes
@@ -60,7 +60,7 @@ class PtySession {
 
   // The screen as the emulator shows it now, 1-based absolute cells.
   std::string Text(int column, int row, int length) const;  // ASCII; other glyphs as UTF-8
-  std::string Row(int row) const;                            // the whole row
+  std::string Row(int row) const;                           // the whole row
   // The PC attribute of a cell rebuilt from its colours: foreground, background and blink,
   // with palette index 0 as black and 7 as light grey (0x70: black on light grey).
   std::uint8_t Attribute(int column, int row) const;

@@ -27,12 +27,11 @@ TEST(VtScreen, RebuildsPcAttributesFromColours) {
     const char* Sgr;
     std::uint8_t Attribute;
   } cases[] = {
-      {"0", 0x07},          // default colours read as light grey on black
-      {"0;30;47", 0x70},    // black on light grey
-      {"0;5;30;47", 0xF0},  // and blinking
-      {"0;37;40", 0x07},
-      {"0;34;41", 0x41},    // ECMA-48 blue is PC 1, red is PC 4
-      {"0;1;36;43", 0x6B},  // bold lifts cyan (PC 3) to 11; yellow is PC brown 6
+      {"0", 0x07},                             // default colours read as light grey on black
+      {"0;30;47", 0x70},                       // black on light grey
+      {"0;5;30;47", 0xF0},                     // and blinking
+      {"0;37;40", 0x07},   {"0;34;41", 0x41},  // ECMA-48 blue is PC 1, red is PC 4
+      {"0;1;36;43", 0x6B},                     // bold lifts cyan (PC 3) to 11; yellow is PC brown 6
   };
   for (const Case& c : cases) {
     VtScreen vt(80, 25);
@@ -43,8 +42,12 @@ TEST(VtScreen, RebuildsPcAttributesFromColours) {
 
 TEST(VtScreen, ReadsTextAndCursorAt1BasedCells) {
   VtScreen vt(80, 25);
-  vt.Feed("\x1b[3;5Hab\xe2\x98\xba" "c\x1b[?25l");
-  EXPECT_EQ(vt.Text(5, 3, 4), "ab\xe2\x98\xba" "c");
+  vt.Feed(
+      "\x1b[3;5Hab\xe2\x98\xba"
+      "c\x1b[?25l");
+  EXPECT_EQ(vt.Text(5, 3, 4),
+            "ab\xe2\x98\xba"
+            "c");
   EXPECT_EQ(vt.Text(1, 3, 2), "  ");
   EXPECT_EQ(vt.CursorColumn(), 9);
   EXPECT_EQ(vt.CursorRow(), 3);
@@ -61,7 +64,8 @@ TEST(PtySession, SeesOutputAndExitCode) {
 TEST(PtySession, DeliversTypedBytesAndReportsDeathBySignal) {
   PtySession session(Shell("read line; printf 'got:%s' \"$line\"; kill -TERM $$"));
   session.Send("abc\r");
-  EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("got:abc") != std::string::npos; }));
+  EXPECT_TRUE(
+      session.WaitUntil([&] { return session.Output().find("got:abc") != std::string::npos; }));
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
 }
 
@@ -81,7 +85,8 @@ TEST(PtySession, ResizeReachesTheProgram) {
       Shell("trap 'stty size; kill $! 2>/dev/null; exit 0' WINCH; sleep 60 & printf ready; wait"));
   ASSERT_TRUE(session.WaitForText(1, 1, "ready"));
   session.Resize(90, 30);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.Output().find("30 90") != std::string::npos; }));
+  EXPECT_TRUE(
+      session.WaitUntil([&] { return session.Output().find("30 90") != std::string::npos; }));
 }
 
 TEST(PtySession, CleanEnvironmentWithOverrides) {

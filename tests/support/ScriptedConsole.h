@@ -36,7 +36,7 @@ class ScriptedConsole final : public Device {
 
  private:
   std::deque<Key> Keys;
-  long BreakAfter = -1;      // break once this many more keys have been taken; -1: never
+  long BreakAfter = -1;  // break once this many more keys have been taken; -1: never
   bool Broken = false;
   int ShowCount = 0;
 };

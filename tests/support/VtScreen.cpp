@@ -59,7 +59,8 @@ struct VtCallbacks {
 
 namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, &VtCallbacks::TermProp, &VtCallbacks::Bell, nullptr, nullptr, nullptr};
+    nullptr, nullptr, nullptr, &VtCallbacks::TermProp, &VtCallbacks::Bell,
+    nullptr, nullptr, nullptr};
 }  // namespace
 
 VtScreen::VtScreen(int columns, int rows) : Cols(columns), RowCount(rows) {
