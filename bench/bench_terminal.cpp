@@ -25,6 +25,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/ProgramSession.h"
 #include "e2e/StalledPipe.h"
@@ -88,8 +90,8 @@ Clock::time_point Settle(PtySession& session) {
 
 // Does what ends the run and times the end: from the act to the program's exit. An exit
 // code other than the expected one is reported as the benchmark's error.
-void TimeTheEnd(benchmark::State& state, PtySession& session, const std::function<void()>& act,
-                int expected) {
+void TimeTheEnd(benchmark::State& state, PtySession& session, int expected,
+                const std::function<void()>& act) {
   const auto start = Clock::now();
   act();
   const int code = session.WaitExit();
@@ -149,8 +151,7 @@ void BreakAfterPaste(benchmark::State& state) {
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
-    TimeTheEnd(
-        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); });
   }
   state.SetLabel(target.Path);
 }
@@ -184,24 +185,31 @@ struct PipeFolder {
   char Path[31] = "/tmp/hearthledger-bench-XXXXXX";
 };
 
-// F10 with "LPT1" on a named pipe that is full and never read, then Ctrl-C once the report
-// waits for it: the time from the key to the end of the run (exit code 255).
-void BreakDuringStalledPrinter(benchmark::State& state) {
+// F10 with "LPT1" on a named pipe that is full and never read, in a run started by argv (the
+// program itself where empty); once the report waits for the pipe, ending does what ends the
+// run, timed by TimeTheEnd (exit code 255).
+void StalledReportEnd(benchmark::State& state, std::vector<std::string> argv,
+                      const std::function<void(PtySession&)>& ending) {
   const PipeFolder folder;
   if (folder.Path[0] == '\0') {
     state.SkipWithError("no scratch folder");
     return;
   }
   const TestSupport::StalledPipe pipe(std::string(folder.Path) + "/stalled");
-  const PtySession::Options options = ProgramOptions(pipe.Path);
+  PtySession::Options options = ProgramOptions(pipe.Path);
+  if (!argv.empty()) options.Argv = std::move(argv);
   for (auto _ : state) {
     PtySession session(options);
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    TimeTheEnd(
-        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(state, session, 255, [&] { ending(session); });
   }
+}
+
+// Ctrl-C once the report waits for the stalled printer: the time from the key to the end.
+void BreakDuringStalledPrinter(benchmark::State& state) {
+  StalledReportEnd(state, {}, [](PtySession& session) { session.Send(Keys::kCtrlC); });
 }
 BENCHMARK(BreakDuringStalledPrinter)
     ->UseManualTime()
@@ -218,31 +226,17 @@ void BreakWithOutputHeld(benchmark::State& state) {
     session.HoldOutput();
     session.Send("x");
     session.WaitUntil([&] { return TestSupport::WaitsForTerminalRoom(session.Pid()); });
-    TimeTheEnd(
-        state, session, [&] { session.Send(Keys::kCtrlC); }, 255);
+    TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); });
   }
 }
 BENCHMARK(BreakWithOutputHeld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// With SIGHUP ignored, F10 with "LPT1" on a full named pipe, then the terminal closed once the
-// report waits: the time from the hang-up to the end of the run.
+// With SIGHUP ignored, the terminal closed once the report waits for the stalled printer:
+// the time from the hang-up to the end of the run.
 void HangUpDuringStalledPrinter(benchmark::State& state) {
-  const PipeFolder folder;
-  if (folder.Path[0] == '\0') {
-    state.SkipWithError("no scratch folder");
-    return;
-  }
-  const TestSupport::StalledPipe pipe(std::string(folder.Path) + "/stalled");
-  PtySession::Options options = ProgramOptions(pipe.Path);
-  options.Argv = {"/bin/sh", "-c", std::string("trap '' HUP; exec ") + HEARTHLEDGER_PROGRAM};
-  for (auto _ : state) {
-    PtySession session(options);
-    Settle(session);
-    session.Send(Keys::kF10);
-    session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    TimeTheEnd(
-        state, session, [&] { session.HangUp(); }, 255);
-  }
+  StalledReportEnd(state,
+                   {"/bin/sh", "-c", std::string("trap '' HUP; exec ") + HEARTHLEDGER_PROGRAM},
+                   [](PtySession& session) { session.HangUp(); });
 }
 BENCHMARK(HangUpDuringStalledPrinter)
     ->UseManualTime()
@@ -255,8 +249,7 @@ void EscAlone(benchmark::State& state) {
   for (auto _ : state) {
     PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
-    TimeTheEnd(
-        state, session, [&] { session.Send(Keys::kEsc); }, 0);
+    TimeTheEnd(state, session, 0, [&] { session.Send(Keys::kEsc); });
   }
 }
 BENCHMARK(EscAlone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
