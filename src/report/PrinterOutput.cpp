@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "report/LineEnd.h"
 #include "report/SpoolerJob.h"
 #include "report/WriteSignalsHeld.h"
 
@@ -259,7 +260,7 @@ bool PrinterOutput::WriteLine(std::string_view text) {
   // The whole line, its CR LF included, is built here and handed over at once; nothing of it
   // is kept afterwards, so a failed line is never sent again.
   std::string line;
-  line.reserve(text.size() + 2);
+  line.reserve(text.size() + kLineEnd.size());
   line.append(text);
   line.append(kLineEnd);
 

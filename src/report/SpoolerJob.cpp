@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "report/LineEnd.h"
 #include "report/WriteSignalsHeld.h"
 
 namespace Report {
@@ -270,7 +271,8 @@ JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
   }
   ippDelete(request);
   for (std::size_t i = 0; sent && i < lines.size(); ++i) {
-    const std::string line = lines[i] + "\r\n";
+    std::string line = lines[i];
+    line += kLineEnd;
     sent = httpWrite2(http, line.data(), line.size()) >= 0;
   }
   // The last, empty chunk ends the document.
