@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -243,12 +244,8 @@ bool PrinterOutput::Ready() {
 int PrinterOutput::Wait(short events, int ms) {
   if (Wake.Service && !Wake.Service()) return kStopWaiting;
   // For the pace alone the device is left out (fd -1), so a hang-up cannot end it early.
-  // Without a service the hook's descriptors are left out the same way.
-  const bool hooked = static_cast<bool>(Wake.Service);
-  pollfd watch[3] = {{events != 0 ? Fd : -1, events, 0},
-                     {hooked ? Wake.Fd : -1, POLLIN, 0},
-                     {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
-  if (::poll(watch, 3, ms) <= 0) return kWaitAgain;
+  std::array<pollfd, 3> watch = WatchWithHook(events != 0 ? Fd : -1, events, Wake);
+  if (::poll(watch.data(), watch.size(), ms) <= 0) return kWaitAgain;
   if (watch[1].revents != 0 || watch[2].revents != 0) {
     return Wake.Service() ? kWaitAgain : kStopWaiting;
   }

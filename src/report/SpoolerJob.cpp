@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -71,12 +72,10 @@ struct JobWait {
   // descriptors; between slices as between libcups' waits (GoOn). False when the wait ended
   // for the hook or the bound instead.
   bool WaitForReady(int fd, short events) {
-    const bool hooked = static_cast<bool>(Wake.Service);
     for (;;) {
-      pollfd watch[3] = {{fd, events, 0},
-                         {hooked ? Wake.Fd : -1, POLLIN, 0},
-                         {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
-      if (::poll(watch, 3, std::min(LeftMs(), kWaitSliceMs)) > 0 && watch[0].revents != 0) {
+      std::array<pollfd, 3> watch = WatchWithHook(fd, events, Wake);
+      if (::poll(watch.data(), watch.size(), std::min(LeftMs(), kWaitSliceMs)) > 0 &&
+          watch[0].revents != 0) {
         return true;
       }
       if (!GoOn()) return false;
