@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "arithmetic/FormatFixed.h"
+#include "report/LineEnd.h"
 
 namespace Report {
 namespace {

@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "report/LineEnd.h"
 #include "report/SpoolerJob.h"
 #include "report/WriteSignalsHeld.h"
 
@@ -242,12 +244,8 @@ bool PrinterOutput::Ready() {
 int PrinterOutput::Wait(short events, int ms) {
   if (Wake.Service && !Wake.Service()) return kStopWaiting;
   // For the pace alone the device is left out (fd -1), so a hang-up cannot end it early.
-  // Without a service the hook's descriptors are left out the same way.
-  const bool hooked = static_cast<bool>(Wake.Service);
-  pollfd watch[3] = {{events != 0 ? Fd : -1, events, 0},
-                     {hooked ? Wake.Fd : -1, POLLIN, 0},
-                     {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
-  if (::poll(watch, 3, ms) <= 0) return kWaitAgain;
+  std::array<pollfd, 3> watch = WatchWithHook(events != 0 ? Fd : -1, events, Wake);
+  if (::poll(watch.data(), watch.size(), ms) <= 0) return kWaitAgain;
   if (watch[1].revents != 0 || watch[2].revents != 0) {
     return Wake.Service() ? kWaitAgain : kStopWaiting;
   }
@@ -259,7 +257,7 @@ bool PrinterOutput::WriteLine(std::string_view text) {
   // The whole line, its CR LF included, is built here and handed over at once; nothing of it
   // is kept afterwards, so a failed line is never sent again.
   std::string line;
-  line.reserve(text.size() + 2);
+  line.reserve(text.size() + kLineEnd.size());
   line.append(text);
   line.append(kLineEnd);
 

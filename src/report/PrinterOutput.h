@@ -16,9 +16,6 @@
 
 namespace Report {
 
-// What ends every line the printer gets: CR LF.
-inline constexpr std::string_view kLineEnd = "\r\n";
-
 class PrinterOutput {
  public:
   static constexpr std::chrono::milliseconds kDefaultWaitBound{5000};

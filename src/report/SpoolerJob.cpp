@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "report/LineEnd.h"
 #include "report/WriteSignalsHeld.h"
 
 namespace Report {
@@ -70,12 +72,10 @@ struct JobWait {
   // descriptors; between slices as between libcups' waits (GoOn). False when the wait ended
   // for the hook or the bound instead.
   bool WaitForReady(int fd, short events) {
-    const bool hooked = static_cast<bool>(Wake.Service);
     for (;;) {
-      pollfd watch[3] = {{fd, events, 0},
-                         {hooked ? Wake.Fd : -1, POLLIN, 0},
-                         {hooked ? Wake.OtherFd : -1, Wake.OtherEvents, 0}};
-      if (::poll(watch, 3, std::min(LeftMs(), kWaitSliceMs)) > 0 && watch[0].revents != 0) {
+      std::array<pollfd, 3> watch = WatchWithHook(fd, events, Wake);
+      if (::poll(watch.data(), watch.size(), std::min(LeftMs(), kWaitSliceMs)) > 0 &&
+          watch[0].revents != 0) {
         return true;
       }
       if (!GoOn()) return false;
@@ -270,7 +270,8 @@ JobOutcome PrintJob(JobWait& wait, http_t* http, const QueueAddress& queue,
   }
   ippDelete(request);
   for (std::size_t i = 0; sent && i < lines.size(); ++i) {
-    const std::string line = lines[i] + "\r\n";
+    std::string line = lines[i];
+    line += kLineEnd;
     sent = httpWrite2(http, line.data(), line.size()) >= 0;
   }
   // The last, empty chunk ends the document.

@@ -24,8 +24,8 @@ struct JobOutcome {
   // The queue the job was for: as asked, or the default queue's name once the scheduler gave
   // it; "" when no default queue was found (the scheduler did not answer or has none).
   std::string Queue;
-  // Refused: the scheduler's reason ("The printer or class does not exist."), or "the CUPS
-  // scheduler does not answer" when none was reached or one gave no answer within the bound.
+  // Refused: the scheduler's reason ("The printer or class does not exist."), or "no CUPS
+  // scheduler answers" when none was reached or one gave no answer within the bound.
   std::string Reason;
 };
 

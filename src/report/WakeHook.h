@@ -2,6 +2,9 @@
 // that the terminal stays alive while a report waits.
 #pragma once
 
+#include <poll.h>
+
+#include <array>
 #include <functional>
 
 namespace Report {
@@ -17,5 +20,14 @@ struct WakeHook {
   int OtherFd = -1;
   short OtherEvents = 0;
 };
+
+// The poll entries of a wait for events on fd that also wakes for hook: fd's first, then
+// those of Fd and OtherFd, which are left out (-1) when the hook has no Service.
+inline std::array<pollfd, 3> WatchWithHook(int fd, short events, const WakeHook& hook) {
+  const bool hooked = static_cast<bool>(hook.Service);
+  return {{{fd, events, 0},
+           {hooked ? hook.Fd : -1, POLLIN, 0},
+           {hooked ? hook.OtherFd : -1, hook.OtherEvents, 0}}};
+}
 
 }  // namespace Report
