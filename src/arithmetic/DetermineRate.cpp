@@ -1,6 +1,6 @@
-// The interest rate as F3 determines it: the Newton iteration first, and where it faults,
-// runs past its pass bound or stops away from the root, a bracketing search for the root of
-// the same residual on the monthly rate.
+// The interest rate from the other three loan values: the Newton iteration first, and where
+// it faults, runs past its pass bound or stops away from the root, a bracketing search for
+// the root of the same residual on the monthly rate.
 //
 // For a positive number of months n the annuity factor falls strictly from +infinity (monthly
 // rate near -1) to 0 (rate towards infinity), so a rate exists, and only one, exactly when

@@ -1,5 +1,5 @@
-// The interest rate as F3 determines it: SolveRate first, and a bracketing search for the
-// root of the same residual where the iteration does not give it.
+// The interest rate from the other three loan values: SolveRate first, and a bracketing
+// search for the root of the same residual where the iteration does not give it.
 #pragma once
 
 #include "arithmetic/LoanValues.h"

@@ -51,7 +51,7 @@ std::string DecimalText(Float80 x, int digits) {
   DecimalDetail::MultiplySmall(value, std::uint32_t{1} << 16);
   DecimalDetail::AddSmall(value, static_cast<std::uint32_t>(f.Significand));
   if (e > 0) DecimalDetail::ShiftLeft(value, e);
-  for (int k = 0; k < -e; ++k) DecimalDetail::MultiplySmall(value, 5);
+  if (e < 0) DecimalDetail::MultiplyByPowerOfFive(value, -e);
   std::string all = DecimalDigits(value);
   int exponent = static_cast<int>(all.size()) - 1 - (e < 0 ? -e : 0);  // of the first digit
 

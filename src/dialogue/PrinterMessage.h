@@ -23,8 +23,9 @@ std::string NotReadyMessage(std::string_view path, std::string_view reason, int 
 
 // Tells the outcome of a report run. Failed: NotReadyMessage at (5,7) of the window in force,
 // the path and reason first made screen text by Console::Cp437FromUtf8 (a control byte in
-// the path shows as a stand-in there instead of moving the cursor), in 0x07, cut to the room up to the window's right edge and filled up with blanks there, so
-// that nothing of a longer earlier message stays; state.PrinterMessageShown becomes true.
+// the path shows as a stand-in there instead of moving the cursor), in 0x07, cut to the room
+// up to the window's right edge and filled up with blanks there, so that nothing of a longer
+// earlier message stays; state.PrinterMessageShown becomes true.
 // NoneFound: "Printer not ready: none found; set HEARTHLEDGER_LPT1=cups:QUEUE" in the same
 // place and way.
 // Whole: a message that stands is blanked the same way; any other text at (5,7) is left
