@@ -280,10 +280,8 @@ bool Terminal::WaitKey(Key& key) {
     const bool unfinished = !t.Input.empty() || t.InSequenceTail;
     const bool loneEsc = t.Input.size() == 1 && t.Input[0] == '\x1b' && !t.InSequenceTail;
     const int waitMs = !unfinished ? -1 : (loneEsc ? kEscWaitMs : kSequenceWaitMs);
-    if (!WaitOnce(t, waitMs))
-      DecodeInput(t, true);
-    else
-      DecodeInput(t, false);
+    // A wait that passed with nothing more decodes what there is as final.
+    DecodeInput(t, !WaitOnce(t, waitMs));
   }
 }
 
