@@ -258,8 +258,8 @@ Terminal::Terminal(std::string_view needsSize) : Local(std::make_unique<Terminal
   EnterMode();
   ReadSize(t);
   if (t.TooSmall) {
-    Signals::WriteAll(
-        ResizeRequest(kColumns, kRows));  // some terminals obey this; the rest ignore it
+    // Some terminals obey this; the rest ignore it.
+    Signals::WriteAll(ResizeRequest(kColumns, kRows));
     t.AskedResize = true;
   }
 }
