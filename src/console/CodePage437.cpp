@@ -1,4 +1,5 @@
-// The code page 437 table, its reverse for typed characters, and the ASCII stand-ins.
+// The code page 437 table, its reverse for typed characters and for text from outside, the
+// UTF-8 reading both go through, and the ASCII stand-ins.
 #include "console/CodePage437.h"
 
 #include <algorithm>
@@ -77,47 +78,55 @@ int Cp437FromUnicode(char32_t codePoint) {
   return 128 + static_cast<int>(found - std::begin(kHigh));
 }
 
+Utf8Char ReadUtf8Char(std::string_view text) {
+  Utf8Char c;
+  if (text.empty()) return c;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  // The length of the character lead begins and the least code point that needs it.
+  char32_t least = 0;
+  if (lead < 0x80) {
+    c.Length = 1;
+    c.CodePoint = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    c.Length = 2;
+    least = 0x80;
+    c.CodePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    c.Length = 3;
+    least = 0x800;
+    c.CodePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    c.Length = 4;
+    least = 0x10000;
+    c.CodePoint = lead & 0x07;
+  } else {
+    return c;
+  }
+  c.Read = 1;
+  while (c.Read < c.Length && static_cast<std::size_t>(c.Read) < text.size() &&
+         (static_cast<unsigned char>(text[static_cast<std::size_t>(c.Read)]) & 0xC0) == 0x80) {
+    c.CodePoint = (c.CodePoint << 6) |
+                  (static_cast<unsigned char>(text[static_cast<std::size_t>(c.Read)]) & 0x3F);
+    ++c.Read;
+  }
+  c.WellFormed = c.Read == c.Length && c.CodePoint >= least && c.CodePoint <= 0x10FFFF &&
+                 !(c.CodePoint >= 0xD800 && c.CodePoint <= 0xDFFF);
+  return c;
+}
+
 std::string Cp437FromUtf8(std::string_view text) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    // The length of the character lead begins and the least code point that needs it.
-    int length = 0;
-    char32_t least = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      least = 0x80;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      least = 0x800;
-      cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      least = 0x10000;
-      cp = lead & 0x07;
-    }
-    int k = 1;
-    while (k < length && i + static_cast<std::size_t>(k) < text.size() &&
-           (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-      ++k;
-    }
-    const bool whole = length > 0 && k == length && cp >= least && cp <= 0x10FFFF &&
-                       !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!whole) {
+    const Utf8Char c = ReadUtf8Char(text.substr(i));
+    if (!c.WellFormed) {
       out += kStandIn;  // the lead byte alone; what follows it is judged on its own
       ++i;
       continue;
     }
-    const int byte = Cp437FromUnicode(cp);
+    const int byte = Cp437FromUnicode(c.CodePoint);
     out += byte >= 0 ? static_cast<char>(byte) : kStandIn;
-    i += static_cast<std::size_t>(length);
+    i += static_cast<std::size_t>(c.Length);
   }
   return out;
 }

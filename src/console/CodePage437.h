@@ -18,6 +18,19 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // a glyph of a control byte (U+263A) is not taken for the control code.
 int Cp437FromUnicode(char32_t codePoint);
 
+// The UTF-8 character that text begins with, as far as text holds it. Length is the bytes
+// its first byte calls for (1 for ASCII, 0 for a byte no character begins with), Read those
+// of them text has, up to the first that does not continue it, and CodePoint what the bytes
+// read make up. ReadUtf8Char("\xc3\xa9!") is {2, 2, U+00E9, true}; "\xc3!" gives {2, 1, 3,
+// false}. WellFormed: whole, in its shortest form, no surrogate and not beyond U+10FFFF.
+struct Utf8Char {
+  int Length = 0;
+  int Read = 0;
+  char32_t CodePoint = 0;
+  bool WellFormed = false;
+};
+Utf8Char ReadUtf8Char(std::string_view text);
+
 // Text that comes from outside (a file name) as the screen's bytes, one per character:
 // Cp437FromUtf8("jos\xc3\xa9") gives "jos\x82" ("josé"). Each control byte (0-31, 127), each
 // byte that is not part of a well-formed UTF-8 character and each character code page 437

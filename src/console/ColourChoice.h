@@ -6,7 +6,7 @@ namespace Console {
 
 // False when NO_COLOR is set to anything but the empty string, or when the terminfo entry of
 // TERM gives fewer than 8 colours (vt100 and xterm-mono give none); true otherwise, also for
-// a TERM that terminfo does not know, which is painted in colour as before.
+// a TERM that terminfo does not know.
 bool TerminalShowsColour();
 
 }  // namespace Console

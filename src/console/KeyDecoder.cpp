@@ -146,31 +146,17 @@ Decoded DecodeEscape(std::string_view b, bool final) {
   }
 }
 
-// A UTF-8 character that begins b; lead byte 0xC2-0xF4.
+// A UTF-8 character that begins b, whose first byte is 128 or above: the key is the code
+// point its bytes make up. An unfinished character waits for the rest while more may come.
 Decoded DecodeUtf8(std::string_view b, bool final) {
-  const auto lead = static_cast<unsigned char>(b[0]);
-  int length = 0;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return Dropped(1);
+  const Utf8Char c = ReadUtf8Char(b);
+  if (c.Length == 0) return Dropped(1);
+  if (c.Read < c.Length) {
+    if (static_cast<std::size_t>(c.Read) == b.size()) return final ? Dropped(c.Read) : NeedMore();
+    return Dropped(c.Read);
   }
-  for (int k = 1; k < length; ++k) {
-    if (k >= static_cast<int>(b.size())) return final ? Dropped(k) : NeedMore();
-    const auto next = static_cast<unsigned char>(b[k]);
-    if ((next & 0xC0) != 0x80) return Dropped(k);
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  const int byte = Cp437FromUnicode(cp);
-  return byte >= 0 ? Got(static_cast<std::uint8_t>(byte), 0, length) : Dropped(length);
+  const int byte = Cp437FromUnicode(c.CodePoint);
+  return byte >= 0 ? Got(static_cast<std::uint8_t>(byte), 0, c.Length) : Dropped(c.Length);
 }
 
 }  // namespace

@@ -84,21 +84,17 @@ Offset ScreenOffset(int columns, int rows) {
 }
 
 std::string Sgr(std::uint8_t attribute, bool colour) {
-  if (!colour) {
-    std::string out = "\x1b[0";
-    if (attribute & 0x08) out += ";1";
-    if (attribute & 0x80) out += ";5";
-    if (attribute & 0x70) out += ";7";
-    out += 'm';
-    return out;
+  std::string out = "\x1b[0";
+  if (attribute & 0x08) out += ";1";
+  if (attribute & 0x80) out += ";5";
+  if (colour) {
+    out += ";3";
+    out += kPcToAnsi[attribute & 7];
+    out += ";4";
+    out += kPcToAnsi[(attribute >> 4) & 7];
+  } else if (attribute & 0x70) {
+    out += ";7";  // a background other than black
   }
-  std::string out = "\x1b[0;";
-  if (attribute & 0x08) out += "1;";
-  if (attribute & 0x80) out += "5;";
-  out += '3';
-  out += kPcToAnsi[attribute & 7];
-  out += ";4";
-  out += kPcToAnsi[(attribute >> 4) & 7];
   out += 'm';
   return out;
 }

@@ -2,9 +2,9 @@
 // screen model, using only ECMA-48 sequences every common terminal knows (CUP, ED, SGR 0, 1,
 // 5, 7, 30-37, 40-47, DECTCEM ?25, DECAWM ?7). Only the cells that changed are sent. The
 // screen stands centred on a terminal larger than it, and a terminal without colours gets
-// none: its grey areas are shown in reverse video. It also
-// holds the few other sequences the terminal sends (wrap off on entry, the resize request, the
-// page for a plain message, the reset at exit), so that every escape sequence is written here.
+// none: every background but black is shown in reverse video. It also holds the few other
+// sequences the terminal sends (wrap off on entry, the resize request, the page for a plain
+// message, the reset at exit), so that every escape sequence is written here.
 // It is pure: the terminal is whatever the bytes say, so the bytes can be checked in tests.
 #pragma once
 
@@ -80,8 +80,8 @@ std::string ResizeRequest(int columns, int rows);
 
 // The bytes every exit sends once the terminal's modes are back: kExitReset, then the cursor
 // to the start of promptRow, the prompt's terminal row (PromptRow below the screen's offset),
-// on a terminal of rows rows. A
-// row past the terminal's bottom is reached by a new line from its last row, which scrolls.
+// on a terminal of rows rows. A row past the terminal's bottom is reached by a new line from
+// its last row, which scrolls.
 // ExitSequence(12, 25) is kExitReset + "\x1b[12;1H"; ExitSequence(26, 25) is kExitReset +
 // "\x1b[25;1H\r\n"; ExitSequence(26, 40) is kExitReset + "\x1b[26;1H".
 std::string ExitSequence(int promptRow, int rows);

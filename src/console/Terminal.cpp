@@ -39,11 +39,10 @@ struct TerminalState {
   // signal: the signal keys are then off and Ctrl-C is read as a byte.
   bool Controlling = true;
   char BreakByte = 3;  // the terminal's interrupt character, Ctrl-C unless changed
-  int Columns = 80, Rows = 25;
   bool TooSmall = false;
   bool AskedResize = false;
-  bool MessageShown = false;  // the "too small" message is what the terminal shows
-  PaintState Painted;
+  bool MessageShown = false;    // the "too small" message is what the terminal shows
+  PaintState Painted;           // also the terminal's size as last read, in Columns and Rows
   Screen Latest;                // the last screen handed to Show
   std::string Input;            // bytes read and not yet decoded into keys
   bool InSequenceTail = false;  // dropping the rest of a sequence longer than any key
@@ -96,26 +95,24 @@ void UpdateExitSequence(const TerminalState& t) {
   const int promptRow =
       PromptRow(t.Painted.Shown) + ScreenOffset(t.Painted.Columns, t.Painted.Rows).Rows;
   const std::string bytes =
-      t.MessageShown ? std::string(kExitReset) + "\r\n" : ExitSequence(promptRow, t.Rows);
+      t.MessageShown ? std::string(kExitReset) + "\r\n" : ExitSequence(promptRow, t.Painted.Rows);
   Signals::SetExitSequence(bytes);
 }
 
 void ReadSize(TerminalState& t) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    t.Columns = size.ws_col;
-    t.Rows = size.ws_row;
+    t.Painted.Columns = size.ws_col;
+    t.Painted.Rows = size.ws_row;
   }
-  t.TooSmall = t.Columns < kColumns || t.Rows < kRows;
-  // The screen is painted centred in the terminal as it is now.
-  t.Painted.Columns = t.Columns;
-  t.Painted.Rows = t.Rows;
+  t.TooSmall = t.Painted.Columns < kColumns || t.Painted.Rows < kRows;
 }
 
 void ShowTooSmall(TerminalState& t) {
   std::string text(kTextPage);
   text += t.NeedsSize + "\r\n";
-  text += "This one has " + std::to_string(t.Columns) + " columns by " + std::to_string(t.Rows) +
+  text += "This one has " + std::to_string(t.Painted.Columns) + " columns by " +
+          std::to_string(t.Painted.Rows) +
           " rows: please make it larger (Ctrl-C ends the program).";
   Signals::WriteAll(text);
   t.MessageShown = true;
@@ -261,8 +258,8 @@ Terminal::Terminal(std::string_view needsSize) : Local(std::make_unique<Terminal
   EnterMode();
   ReadSize(t);
   if (t.TooSmall) {
-    Signals::WriteAll(
-        ResizeRequest(kColumns, kRows));  // some terminals obey this; the rest ignore it
+    // Some terminals obey this; the rest ignore it.
+    Signals::WriteAll(ResizeRequest(kColumns, kRows));
     t.AskedResize = true;
   }
 }
@@ -283,10 +280,8 @@ bool Terminal::WaitKey(Key& key) {
     const bool unfinished = !t.Input.empty() || t.InSequenceTail;
     const bool loneEsc = t.Input.size() == 1 && t.Input[0] == '\x1b' && !t.InSequenceTail;
     const int waitMs = !unfinished ? -1 : (loneEsc ? kEscWaitMs : kSequenceWaitMs);
-    if (!WaitOnce(t, waitMs))
-      DecodeInput(t, true);
-    else
-      DecodeInput(t, false);
+    // A wait that passed with nothing more decodes what there is as final.
+    DecodeInput(t, !WaitOnce(t, waitMs));
   }
 }
 

@@ -132,11 +132,11 @@ ssize_t WriteNow(const char* bytes, std::size_t length) {
 bool WriteAllBytes(const char* bytes, std::size_t length) {
   const bool ownFd = Shared.ExitFd >= 0;
   const int fd = ownFd ? Shared.ExitFd : STDOUT_FILENO;
-  sigset_t interrupt, open;
+  sigset_t interrupt, before;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
-  sigemptyset(&open);
-  if (ownFd) sigprocmask(SIG_BLOCK, &interrupt, &open);
+  sigemptyset(&before);
+  if (ownFd) sigprocmask(SIG_BLOCK, &interrupt, &before);
   bool written = true;
   while (length > 0 && written) {
     if (Shared.Break) {
@@ -158,12 +158,12 @@ bool WriteAllBytes(const char* bytes, std::size_t length) {
       length -= static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd out = {fd, POLLOUT, 0};
-      ppoll(&out, 1, nullptr, ownFd ? &open : nullptr);
+      ppoll(&out, 1, nullptr, ownFd ? &before : nullptr);
     } else if (!(n < 0 && errno == EINTR)) {
       written = false;
     }
   }
-  if (ownFd) sigprocmask(SIG_SETMASK, &open, nullptr);
+  if (ownFd) sigprocmask(SIG_SETMASK, &before, nullptr);
   return written;
 }
 

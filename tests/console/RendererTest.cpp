@@ -27,8 +27,8 @@ TEST(Sgr, PcAttributesAsEcma48Colours) {
   for (const auto& c : cases) EXPECT_EQ(Sgr(c.Attribute), c.Bytes) << int(c.Attribute);
 }
 
-// Without colours every grey area stays visible as reverse video, blink and bold stay, and no
-// colour is named.
+// Without colours every background but black stays visible as reverse video, blink and bold
+// stay, and no colour is named.
 TEST(Sgr, WithoutColourReverseVideoBlinkAndBold) {
   const struct {
     std::uint8_t Attribute;
