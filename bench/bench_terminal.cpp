@@ -89,8 +89,9 @@ Clock::time_point Settle(PtySession& session) {
 }
 
 // Does what ends the run and times the end: from the act to the program's exit. An exit
-// code other than the expected one is reported as the benchmark's error.
-void TimeTheEnd(benchmark::State& state, PtySession& session, int expected,
+// code other than the expected one is reported as the benchmark's error, and false tells the
+// caller to leave its loop, which an error does not end by itself.
+bool TimeTheEnd(benchmark::State& state, PtySession& session, int expected,
                 const std::function<void()>& act) {
   const auto start = Clock::now();
   act();
@@ -101,7 +102,9 @@ void TimeTheEnd(benchmark::State& state, PtySession& session, int expected,
     state.SkipWithError(
         ("the run ended with exit " + std::to_string(code) + ", not " + std::to_string(expected))
             .c_str());
+    return false;
   }
+  return true;
 }
 
 void FirstFullScreen(benchmark::State& state) {
@@ -151,7 +154,7 @@ void BreakAfterPaste(benchmark::State& state) {
     session.Send(target.ToField);
     Settle(session);
     session.Send(paste);
-    TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); });
+    if (!TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); })) break;
   }
   state.SetLabel(target.Path);
 }
@@ -203,7 +206,7 @@ void StalledReportEnd(benchmark::State& state, std::vector<std::string> argv,
     Settle(session);
     session.Send(Keys::kF10);
     session.WaitUntil([&] { return TestSupport::PollsOn(session.Pid(), pipe.Path); });
-    TimeTheEnd(state, session, 255, [&] { ending(session); });
+    if (!TimeTheEnd(state, session, 255, [&] { ending(session); })) break;
   }
 }
 
@@ -226,7 +229,7 @@ void BreakWithOutputHeld(benchmark::State& state) {
     session.HoldOutput();
     session.Send("x");
     session.WaitUntil([&] { return TestSupport::WaitsForTerminalRoom(session.Pid()); });
-    TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); });
+    if (!TimeTheEnd(state, session, 255, [&] { session.Send(Keys::kCtrlC); })) break;
   }
 }
 BENCHMARK(BreakWithOutputHeld)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -249,7 +252,7 @@ void EscAlone(benchmark::State& state) {
   for (auto _ : state) {
     PtySession session(ProgramOptions("/dev/null"));
     Settle(session);
-    TimeTheEnd(state, session, 0, [&] { session.Send(Keys::kEsc); });
+    if (!TimeTheEnd(state, session, 0, [&] { session.Send(Keys::kEsc); })) break;
   }
 }
 BENCHMARK(EscAlone)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 # What every cross-building toolchain file shares: Debian's cross compiler for a GNU triplet, the
 # target's libraries, and qemu's user-mode emulator to run the programs built. A toolchain file
-# sets HEARTHLEDGER_CROSS_TRIPLET (e.g. arm-linux-gnueabihf), CMAKE_SYSTEM_PROCESSOR and
+# sets HEARTHLEDGER_CROSS_TRIPLET (e.g. arm-linux-gnueabihf), CMAKE_SYSTEM_PROCESSOR,
 # HEARTHLEDGER_MULTIARCH where Debian's folder for the target's libraries is named otherwise
-# than the triplet (i386-linux-gnu for i686-linux-gnu), and HEARTHLEDGER_QEMU (the emulator's name, e.g. arm; unset where the host runs the programs
-# itself), then includes this file.
+# than the triplet (i386-linux-gnu for i686-linux-gnu), and HEARTHLEDGER_QEMU (the emulator's
+# name, e.g. arm; unset where the host runs the programs itself), then includes this file.
 #
 # The target's libraries (GoogleTest, libvterm, MPFR and the rest) are either Debian's packages
 # installed beside the host's by multiarch, under /usr/lib/<triplet>, or, where dpkg cannot do

@@ -319,11 +319,7 @@ TEST(NoControllingTerminal, CtrlCIsStillTheBreakKey) {
     std::function<bool(PtySession&)> Reach;
   } cases[] = {
       {"title screen", "/dev/null", [](PtySession&) { return true; }},
-      {"a field", "/dev/null",
-       [](PtySession& s) {
-         s.Send(kF1);
-         return WaitForPaymentFields(s);
-       }},
+      {"a field", "/dev/null", StartPayment},
       {"a stalled report", pipe.Path,
        [&](PtySession& s) {
          s.Send(kF10);

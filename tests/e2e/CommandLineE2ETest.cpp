@@ -3,12 +3,9 @@
 // answers, the report, usage errors and an output that cannot be written.
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "report/ReportFixture.h"
@@ -20,30 +17,19 @@ struct Outcome {
   std::string Out, Err;
 };
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs the program through the shell with arguments (already quoted for it), standard input
 // from /dev/null and standard output to stdoutPath, or to a scratch file when that is empty.
 Outcome RunProgram(const std::string& arguments, const std::string& stdoutPath = "") {
-  char folder[] = "/tmp/hearthledger-e2e-cli-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return {};
-  const std::string out = stdoutPath.empty() ? std::string(folder) + "/out" : stdoutPath;
-  const std::string err = std::string(folder) + "/err";
+  const TestSupport::ScratchFolder folder("hearthledger-e2e-cli");
+  const std::string out = stdoutPath.empty() ? (folder / "out").string() : stdoutPath;
+  const std::string err = (folder / "err").string();
   const std::string command = std::string("'") + HEARTHLEDGER_PROGRAM + "' " + arguments +
                               " </dev/null >'" + out + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   Outcome outcome;
   outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (stdoutPath.empty()) outcome.Out = Slurp(out);
-  outcome.Err = Slurp(err);
-  if (stdoutPath.empty()) unlink(out.c_str());
-  unlink(err.c_str());
-  rmdir(folder);
+  if (stdoutPath.empty()) outcome.Out = TestSupport::ReadWhole(out);
+  outcome.Err = TestSupport::ReadWhole(err);
   return outcome;
 }
 

@@ -281,6 +281,23 @@ TEST_F(SpoolerE2E, StoppedSchedulerIsTold) {
   EXPECT_EQ(session.WaitExit(), 0);
 }
 
+// The job a stand-in for the scheduler takes from the program: the whole request, whose
+// chunked body its last chunk ends.
+std::string TakeWholeJob(Listener& scheduler) {
+  return scheduler.Take(kJobArrives, [](const std::string& got) {
+    return got.find("\r\n0\r\n\r\n") != std::string::npos;
+  });
+}
+
+// Too small a terminal, then 80x25 again, while the program waits for the scheduler: each is
+// painted, the message and then the calculation screen.
+void PaintsTwoResizes(PtySession& session) {
+  session.Resize(60, 20);
+  EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
+  session.Resize(80, 25);
+  EXPECT_TRUE(WaitWork(session, 1, 9, "Calculated ->")) << session.Row(15);
+}
+
 // A "scheduler" that takes the whole job and never answers: the program waits for the
 // answer, a resize is painted meanwhile, and Ctrl-C ends the run with 255 and the terminal
 // as it was. Had the wait run out instead, the message would stand and the run go on.
@@ -291,15 +308,10 @@ TEST(SpoolerWaitE2E, BreakKeyEndsAWaitOnASchedulerThatNeverAnswers) {
   PtySession session(ClientOf(ClientEnvAt(dir), "cups:q"));
   ASSERT_TRUE(PrintAfterF1(session));
 
-  // The request's body is chunked; its last chunk ends it. Then the program waits.
-  const std::string request = silent.Take(kJobArrives, [](const std::string& got) {
-    return got.find("\r\n0\r\n\r\n") != std::string::npos;
-  });
+  // Once the whole request is in, the program waits.
+  const std::string request = TakeWholeJob(silent);
   ASSERT_NE(request.find("Summary of the Home Loan"), std::string::npos) << request;
-  session.Resize(60, 20);
-  EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
-  session.Resize(80, 25);
-  EXPECT_TRUE(WaitWork(session, 1, 9, "Calculated ->")) << session.Row(15);
+  PaintsTwoResizes(session);
   EXPECT_TRUE(NoMessage(session)) << session.Row(kMessageRow);
 
   session.Send(kCtrlC);
@@ -346,16 +358,11 @@ TEST(SpoolerWaitE2E, AnswerWhoseBodyComesLateCountsAsAccepted) {
   PtySession session(ClientOf(ClientEnvAt(dir), "cups:q"));
   ASSERT_TRUE(PrintAfterF1(session));
 
-  const std::string request = slow.Take(kJobArrives, [](const std::string& got) {
-    return got.find("\r\n0\r\n\r\n") != std::string::npos;
-  });
+  const std::string request = TakeWholeJob(slow);
   ASSERT_NE(request.find("Summary of the Home Loan"), std::string::npos) << request;
   const JobTakenAnswer answer = AnswerJobTaken();
   ASSERT_TRUE(slow.Send(answer.Header));
-  session.Resize(60, 20);
-  EXPECT_TRUE(session.WaitForText(1, 1, "Hearthledger needs a terminal of 80 columns"));
-  session.Resize(80, 25);
-  EXPECT_TRUE(WaitWork(session, 1, 9, "Calculated ->")) << session.Row(15);
+  PaintsTwoResizes(session);
   ASSERT_TRUE(slow.Send(answer.Body));
 
   // The program closes the connection once it has the answer; Esc is read after the report.

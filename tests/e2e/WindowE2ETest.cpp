@@ -83,16 +83,21 @@ bool CalculatePayment(PtySession& s, Place place) {
   return WaitWork(s, place, 5, 5, kContinuePrompt);
 }
 
+// F3 and the rate of a payment of 699.21 on 100000 over 30 years, up to the continue prompt.
+bool CalculateRate(PtySession& s) {
+  s.Send(kF3);
+  if (!WaitWork(s, {}, 15, 15, "Number of years:")) return false;
+  s.Send("699.21 100000 30\r");
+  return WaitWork(s, {}, 5, 5, kContinuePrompt);
+}
+
 // Without colours each cell shows the text of the colour run, in reverse video where the
 // colour run has a grey background; no colour is ever named, and "computing" blinks while the
 // rate is solved.
 TEST(ColourE2E, NoColourSequenceWhereNoneIsWanted) {
   PtySession colour(Terminal(80, 25, "xterm-256color"));
   ASSERT_TRUE(WaitWork(colour, {}, 1, 1, kTitlePrompt));
-  colour.Send(kF3);
-  ASSERT_TRUE(WaitWork(colour, {}, 15, 15, "Number of years:"));
-  colour.Send("699.21 100000 30\r");
-  ASSERT_TRUE(WaitWork(colour, {}, 5, 5, kContinuePrompt));
+  ASSERT_TRUE(CalculateRate(colour));
 
   const struct {
     const char* Term;
@@ -106,10 +111,7 @@ TEST(ColourE2E, NoColourSequenceWhereNoneIsWanted) {
     const std::string name = std::string(c.Term) + (c.Env.empty() ? "" : " " + c.Env[0]);
     PtySession s(Terminal(80, 25, c.Term, c.Env));
     ASSERT_TRUE(WaitWork(s, {}, 1, 1, kTitlePrompt)) << name;
-    s.Send(kF3);
-    ASSERT_TRUE(WaitWork(s, {}, 15, 15, "Number of years:")) << name;
-    s.Send("699.21 100000 30\r");
-    ASSERT_TRUE(WaitWork(s, {}, 5, 5, kContinuePrompt)) << name;
+    ASSERT_TRUE(CalculateRate(s)) << name;
     EXPECT_EQ(s.Text(51, 19, 12), "      7.50 %") << name;
     for (int row = 1; row <= 25; ++row) {
       ASSERT_EQ(s.Row(row), colour.Row(row)) << name << " row " << row;

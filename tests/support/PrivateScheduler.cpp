@@ -228,9 +228,8 @@ PrivateScheduler::PrivateScheduler() {
   const std::string f = Folder.string();
   // Reachable through its Unix socket alone, with nothing asked of local clients; the
   // scheduler neither browses nor shares, and keeps the jobs it has had, for Jobs().
-  const std::string cupsdConf =
-      "Listen " + SocketPath() +
-      "\n"
+  std::string cupsdConf = "Listen " + SocketPath() + "\n";
+  cupsdConf +=
       "Browsing Off\n"
       "WebInterface No\n"
       "LogLevel debug\n"
@@ -242,22 +241,12 @@ PrivateScheduler::PrivateScheduler() {
   // another user (lp); run by anyone else it runs them as that user. A queue may print to a
   // file (file:///dev/null, for the benchmark).
   const std::string runAs = ::geteuid() == 0 ? "User lp\nGroup lp\n" : "";
-  const std::string filesConf = runAs +
-                                "SystemGroup root\nFileDevice Yes\n"
-                                "ServerRoot " +
-                                conf.string() +
-                                "\n"
-                                "StateDir " +
-                                f + "/state\nCacheDir " + f +
-                                "/cache\n"
-                                "RequestRoot " +
-                                f + "/spool\nTempDir " + f +
-                                "/spool/temp\n"
-                                "AccessLog " +
-                                f + "/log/access_log\nErrorLog " + f +
-                                "/log/error_log\n"
-                                "PageLog " +
-                                f + "/log/page_log\nPrintcap " + f + "/printcap\n";
+  std::string filesConf = runAs + "SystemGroup root\nFileDevice Yes\n";
+  filesConf += "ServerRoot " + conf.string() + "\n";
+  filesConf += "StateDir " + f + "/state\nCacheDir " + f + "/cache\n";
+  filesConf += "RequestRoot " + f + "/spool\nTempDir " + f + "/spool/temp\n";
+  filesConf += "AccessLog " + f + "/log/access_log\nErrorLog " + f + "/log/error_log\n";
+  filesConf += "PageLog " + f + "/log/page_log\nPrintcap " + f + "/printcap\n";
   if (!WriteFile(conf / "cupsd.conf", cupsdConf) ||
       !WriteFile(conf / "cups-files.conf", filesConf) ||
       // The clients' own settings: an empty client.conf, so that CUPS_SERVER alone decides.

@@ -303,8 +303,6 @@ void PtySession::Resize(int columns, int rows) {
 
 void PtySession::HoldOutput() { tcflow(S->Slave, TCOOFF); }
 
-void PtySession::ResumeOutput() { tcflow(S->Slave, TCOON); }
-
 void PtySession::HangUp() {
   S->Drain();
   if (S->Master >= 0) close(S->Master);

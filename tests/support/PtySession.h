@@ -90,10 +90,10 @@ class PtySession {
   // Changes the terminal's size; the program gets SIGWINCH.
   void Resize(int columns, int rows);
 
-  // Stops the terminal's output, as Scroll Lock on the Linux console does (tcflow TCOOFF):
-  // the program's writes wait until ResumeOutput, or are refused at once when non-blocking.
+  // Stops the terminal's output for the rest of the session, as Scroll Lock on the Linux
+  // console does (tcflow TCOOFF): the program's writes wait, or are refused at once when
+  // non-blocking.
   void HoldOutput();
-  void ResumeOutput();
 
   // Closes the terminal, as closing its window does: the program's side is hung up, and the
   // program gets SIGHUP unless it ignores it. Output that comes later is not read, and

@@ -27,11 +27,12 @@ TEST(VtScreen, RebuildsPcAttributesFromColours) {
     const char* Sgr;
     std::uint8_t Attribute;
   } cases[] = {
-      {"0", 0x07},                             // default colours read as light grey on black
-      {"0;30;47", 0x70},                       // black on light grey
-      {"0;5;30;47", 0xF0},                     // and blinking
-      {"0;37;40", 0x07},   {"0;34;41", 0x41},  // ECMA-48 blue is PC 1, red is PC 4
-      {"0;1;36;43", 0x6B},                     // bold lifts cyan (PC 3) to 11; yellow is PC brown 6
+      {"0", 0x07},          // default colours read as light grey on black
+      {"0;30;47", 0x70},    // black on light grey
+      {"0;5;30;47", 0xF0},  // and blinking
+      {"0;37;40", 0x07},    // light grey on black, named
+      {"0;34;41", 0x41},    // ECMA-48 blue is PC 1, red is PC 4
+      {"0;1;36;43", 0x6B},  // bold lifts cyan (PC 3) to 11; yellow is PC brown 6
   };
   for (const Case& c : cases) {
     VtScreen vt(80, 25);

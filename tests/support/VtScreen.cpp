@@ -39,6 +39,13 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
+// The cell at 1-based (column, row); all zeros where there is none.
+VTermScreenCell CellAt(VTermScreen* screen, int column, int row) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
+  return cell;
+}
+
 }  // namespace
 
 // The emulator's callbacks, given the VtScreen as their user pointer.
@@ -115,8 +122,7 @@ std::string VtScreen::Text(int column, int row, int length) const {
 }
 
 std::uint8_t VtScreen::Attribute(int column, int row) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(Scr, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = CellAt(Scr, column, row);
   std::uint8_t foreground = PcColour(cell.fg, 7);
   const std::uint8_t background = PcColour(cell.bg, 0) & 7;
   if (cell.attrs.bold && foreground < 8) foreground += 8;
@@ -126,14 +132,12 @@ std::uint8_t VtScreen::Attribute(int column, int row) const {
 bool VtScreen::Blinks(int column, int row) const { return (Attribute(column, row) & 0x80) != 0; }
 
 bool VtScreen::Reversed(int column, int row) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(Scr, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = CellAt(Scr, column, row);
   return cell.attrs.reverse != 0;
 }
 
 bool VtScreen::DefaultColours(int column, int row) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(Scr, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = CellAt(Scr, column, row);
   return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
 }
 
