@@ -192,7 +192,8 @@ TEST(ScreenTruthE2E, ThePrintersReasonStandsWhole) {
 // A printer path is shown as text on the message's row alone: UTF-8 as the screen's glyphs,
 // each control byte and each byte that is no UTF-8 as one "?", and a path too long for the
 // row shortened by its characters. No bell rings and every other row stays as it was. The
-// paths are folders (the reason "Is a directory") under a folder of 14 characters.
+// paths are folders (the reason "Is a directory") under a folder of 14 characters, made in
+// /tmp whatever TMPDIR says, so that the shortened path is the same on every machine.
 TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
   const std::string e = "\xc3\xa9";  // é
   std::string manyE;
@@ -221,7 +222,7 @@ TEST(ScreenTruthE2E, ThePrinterPathShowsAsTextOnItsRow) {
        }},
   };
   for (const Case& c : cases) {
-    TestSupport::ScratchFolder dir("hl");
+    TestSupport::ScratchFolder dir("hl", "/tmp");
     ASSERT_EQ(dir.Path.string().size(), 14u);
     const std::string path = dir.Path.string() + "/" + c.Leaf;
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << c.Name;

@@ -41,13 +41,14 @@ inline std::string Drain(int reader) {
   return got;
 }
 
-// A fresh, empty folder under the system's temporary folder, named stem and six random
-// characters, removed with all it holds when the value goes away.
+// A fresh, empty folder under parent (the system's temporary folder unless given), named stem
+// and six random characters, removed with all it holds when the value goes away.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(std::string_view stem = "hearthledger-report") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+  explicit ScratchFolder(
+      std::string_view stem = "hearthledger-report",
+      const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / (std::string(stem) + "-XXXXXX")).string();
     Path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     EXPECT_FALSE(Path.empty()) << "mkdtemp failed";
   }
