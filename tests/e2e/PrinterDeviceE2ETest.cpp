@@ -361,7 +361,8 @@ TEST(PrinterDeviceE2E, SerialLineGetsItsModesBackOnEveryExit) {
 // is refused at the limit with the system's reason, and the run goes on in the program's
 // modes: Esc still ends it with its closing screen.
 TEST(PrinterDeviceE2E, AFileSizeLimitRefusesTheReportAndTheRunGoesOn) {
-  ScratchFolder dir("hl");
+  // In /tmp whatever TMPDIR says: a short path, so that the whole message fits its row.
+  ScratchFolder dir("hl", "/tmp");
   const std::string path = dir / "lpt1";
   const std::string report = ReadFixture("before-input.txt");
   const rlim_t limit = report.size() + report.size() / 2;
